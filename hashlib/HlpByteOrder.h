@@ -1,0 +1,11 @@
+#pragma once
+#include "HlpHashLibTypes.h"
+
+#include <string>
+
+namespace TByteOrder {
+/// Upper-case hex pairs joined by "-" ("0A-FF-10"); no bytes give "".
+std::string BytesToDashedHex(const TBytes& AInput);
+std::string BytesToDashedHex(const TBytes& AInput, int32_t AStartIndex);
+std::string BytesToDashedHex(const TBytes& AInput, int32_t AStartIndex, int32_t ALength);
+} // namespace TByteOrder

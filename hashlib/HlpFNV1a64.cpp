@@ -1,0 +1,25 @@
+#include "HlpFNV1a64.h"
+
+namespace {
+constexpr uint64_t kPrime = 0x100000001B3;
+}
+
+TFNV1a64::TFNV1a64() : THash(8, 1) {}
+
+void TFNV1a64::Initialize() { HashValue = 0xCBF29CE484222325; }
+
+void TFNV1a64::TransformBytes(const TBytes& AData, int32_t AIndex, int32_t ALength)
+{
+    uint64_t h = HashValue;
+    for (int32_t i = 0; i < ALength; ++i) h = (h ^ AData[static_cast<size_t>(AIndex + i)]) * kPrime;
+    HashValue = h;
+}
+
+IHashResultPtr TFNV1a64::TransformFinal()
+{
+    auto result = std::make_shared<THashResult>(HashValue);
+    Initialize();
+    return result;
+}
+
+IHashPtr TFNV1a64::Clone() const { return CloneOf(*this); }

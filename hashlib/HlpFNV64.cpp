@@ -1,0 +1,25 @@
+#include "HlpFNV64.h"
+
+namespace {
+constexpr uint64_t kPrime = 0x100000001B3;
+}
+
+TFNV64::TFNV64() : THash(8, 1) {}
+
+void TFNV64::Initialize() { HashValue = 0; }
+
+void TFNV64::TransformBytes(const TBytes& AData, int32_t AIndex, int32_t ALength)
+{
+    uint64_t h = HashValue;
+    for (int32_t i = 0; i < ALength; ++i) h = (h * kPrime) ^ AData[static_cast<size_t>(AIndex + i)];
+    HashValue = h;
+}
+
+IHashResultPtr TFNV64::TransformFinal()
+{
+    auto result = std::make_shared<THashResult>(HashValue);
+    Initialize();
+    return result;
+}
+
+IHashPtr TFNV64::Clone() const { return CloneOf(*this); }

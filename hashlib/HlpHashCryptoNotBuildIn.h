@@ -1,0 +1,38 @@
+#pragma once
+// TBlockHash: base of the algorithms that compress fixed-size blocks. It
+// buffers partial blocks, counts the bytes absorbed and hands every whole
+// block to the algorithm, straight from the caller's array where it can.
+#include "HlpHash.h"
+#include "HlpHashBuffer.h"
+
+class TBlockHash : public THash, public IBlockHash {
+public:
+    using THash::TransformBytes;
+    void Initialize() override;
+    void TransformBytes(const TBytes& AData, int32_t AIndex, int32_t ALength) override;
+    IHashResultPtr TransformFinal() override;
+
+protected:
+    /// ABufferSize -1 means one block.
+    TBlockHash(int32_t AHashSize, int32_t ABlockSize, int32_t ABufferSize = -1);
+
+    /// Feeds the padding and length through TransformBytes / TransformPtr.
+    /// Reads ProcessedBytesCount before feeding anything.
+    virtual void Finish() = 0;
+    /// Compresses the block of ADataLength (= block length) bytes at AData + AIndex.
+    virtual void TransformBlock(const uint8_t* AData, int32_t ADataLength, int32_t AIndex) = 0;
+    /// Compresses ABlockCount consecutive whole blocks and counts them in
+    /// ProcessedBytesCount (the default adds one block before each
+    /// TransformBlock). Algorithms with a multi-block compression function
+    /// replace it to keep their state in registers; they add the count too.
+    virtual void TransformBlocks(const uint8_t* AData, size_t ABlockCount);
+    /// A new array with the digest bytes taken from the state.
+    virtual TBytes GetResult() = 0;
+
+    /// The same as TransformBytes on a raw range: lets Finish feed padding
+    /// from a stack array.
+    void TransformPtr(const uint8_t* AData, size_t ALength);
+
+    THashBuffer Buffer;
+    uint64_t ProcessedBytesCount = 0;
+};
