@@ -3,12 +3,32 @@
 #include "HlpAdler32.h"
 #include "HlpFNV1a64.h"
 #include "HlpFNV64.h"
+#include "HlpMD4.h"
+#include "HlpMD5.h"
+#include "HlpSHA0.h"
+#include "HlpSHA1.h"
+#include "HlpSHA2_224.h"
+#include "HlpSHA2_256.h"
+#include "HlpSHA2_384.h"
+#include "HlpSHA2_512.h"
+#include "HlpSHA2_512_224.h"
+#include "HlpSHA2_512_256.h"
 
 #include <iterator>
 
 IHashPtr THashFactory::CreateAdler32() { return std::make_shared<TAdler32>(); }
 IHashPtr THashFactory::CreateFNV64() { return std::make_shared<TFNV64>(); }
 IHashPtr THashFactory::CreateFNV1a64() { return std::make_shared<TFNV1a64>(); }
+IHashPtr THashFactory::CreateMD4() { return std::make_shared<TMD4>(); }
+IHashPtr THashFactory::CreateMD5() { return std::make_shared<TMD5>(); }
+IHashPtr THashFactory::CreateSHA0() { return std::make_shared<TSHA0>(); }
+IHashPtr THashFactory::CreateSHA1() { return std::make_shared<TSHA1>(); }
+IHashPtr THashFactory::CreateSHA2_224() { return std::make_shared<TSHA2_224>(); }
+IHashPtr THashFactory::CreateSHA2_256() { return std::make_shared<TSHA2_256>(); }
+IHashPtr THashFactory::CreateSHA2_384() { return std::make_shared<TSHA2_384>(); }
+IHashPtr THashFactory::CreateSHA2_512() { return std::make_shared<TSHA2_512>(); }
+IHashPtr THashFactory::CreateSHA2_512_224() { return std::make_shared<TSHA2_512_224>(); }
+IHashPtr THashFactory::CreateSHA2_512_256() { return std::make_shared<TSHA2_512_256>(); }
 
 namespace {
 struct TRow {
@@ -22,6 +42,16 @@ constexpr TRow kRows[] = {
     {"CreateAdler32", &THashFactory::CreateAdler32},
     {"CreateFNV64", &THashFactory::CreateFNV64},
     {"CreateFNV1a64", &THashFactory::CreateFNV1a64},
+    {"CreateMD4", &THashFactory::CreateMD4},
+    {"CreateMD5", &THashFactory::CreateMD5},
+    {"CreateSHA0", &THashFactory::CreateSHA0},
+    {"CreateSHA1", &THashFactory::CreateSHA1},
+    {"CreateSHA2_224", &THashFactory::CreateSHA2_224},
+    {"CreateSHA2_256", &THashFactory::CreateSHA2_256},
+    {"CreateSHA2_384", &THashFactory::CreateSHA2_384},
+    {"CreateSHA2_512", &THashFactory::CreateSHA2_512},
+    {"CreateSHA2_512_224", &THashFactory::CreateSHA2_512_224},
+    {"CreateSHA2_512_256", &THashFactory::CreateSHA2_512_256},
 };
 } // namespace
 

@@ -1,0 +1,285 @@
+// SHA-512 compression for processors with AVX2 and BMI2. The message
+// schedule is built four blocks at a time in vector registers (one block per
+// 64-bit lane); the steps run in scalar registers, where BMI2 gives rotations
+// that keep their source. The schedule of the next four blocks is computed
+// between the steps of the current ones, so the vector units work while the
+// scalar units do.
+#include "HlpSHA2_512Base.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+
+#include "HlpArrayOps.h"
+#include "HlpBits.h"
+
+#include <immintrin.h>
+
+#include <cstddef>
+
+namespace {
+
+alignas(64) constexpr uint64_t K[80] = {
+    0x428A2F98D728AE22, 0x7137449123EF65CD, 0xB5C0FBCFEC4D3B2F, 0xE9B5DBA58189DBBC, 0x3956C25BF348B538,
+    0x59F111F1B605D019, 0x923F82A4AF194F9B, 0xAB1C5ED5DA6D8118, 0xD807AA98A3030242, 0x12835B0145706FBE,
+    0x243185BE4EE4B28C, 0x550C7DC3D5FFB4E2, 0x72BE5D74F27B896F, 0x80DEB1FE3B1696B1, 0x9BDC06A725C71235,
+    0xC19BF174CF692694, 0xE49B69C19EF14AD2, 0xEFBE4786384F25E3, 0x0FC19DC68B8CD5B5, 0x240CA1CC77AC9C65,
+    0x2DE92C6F592B0275, 0x4A7484AA6EA6E483, 0x5CB0A9DCBD41FBD4, 0x76F988DA831153B5, 0x983E5152EE66DFAB,
+    0xA831C66D2DB43210, 0xB00327C898FB213F, 0xBF597FC7BEEF0EE4, 0xC6E00BF33DA88FC2, 0xD5A79147930AA725,
+    0x06CA6351E003826F, 0x142929670A0E6E70, 0x27B70A8546D22FFC, 0x2E1B21385C26C926, 0x4D2C6DFC5AC42AED,
+    0x53380D139D95B3DF, 0x650A73548BAF63DE, 0x766A0ABB3C77B2A8, 0x81C2C92E47EDAEE6, 0x92722C851482353B,
+    0xA2BFE8A14CF10364, 0xA81A664BBC423001, 0xC24B8B70D0F89791, 0xC76C51A30654BE30, 0xD192E819D6EF5218,
+    0xD69906245565A910, 0xF40E35855771202A, 0x106AA07032BBD1B8, 0x19A4C116B8D2D0C8, 0x1E376C085141AB53,
+    0x2748774CDF8EEB99, 0x34B0BCB5E19B48A8, 0x391C0CB3C5C95A63, 0x4ED8AA4AE3418ACB, 0x5B9CCA4F7763E373,
+    0x682E6FF3D6B2B8A3, 0x748F82EE5DEFB2FC, 0x78A5636F43172F60, 0x84C87814A1F0AB72, 0x8CC702081A6439EC,
+    0x90BEFFFA23631E28, 0xA4506CEBDE82BDE9, 0xBEF9A3F7B2C67915, 0xC67178F2E372532B, 0xCA273ECEEA26619C,
+    0xD186B8C721C0C207, 0xEADA7DD6CDE0EB1E, 0xF57D4F7FEE6ED178, 0x06F067AA72176FBA, 0x0A637DC5A2C898A6,
+    0x113F9804BEF90DAE, 0x1B710B35131C471B, 0x28DB77F523047D84, 0x32CAAB7B40C72493, 0x3C9EBE0A15C9BEBC,
+    0x431D67C49C100D4C, 0x4CC5D4BECB3E42B6, 0x597F299CFC657E2A, 0x5FCB6FAB3AD6FAEC, 0x6C44198C4A475817,
+};
+
+inline uint64_t BigSigma0(uint64_t x) { return Bits::RotateRight64(x, 28) ^ Bits::RotateRight64(x, 34) ^ Bits::RotateRight64(x, 39); }
+inline uint64_t BigSigma1(uint64_t x) { return Bits::RotateRight64(x, 14) ^ Bits::RotateRight64(x, 18) ^ Bits::RotateRight64(x, 41); }
+
+template <int N>
+inline __m256i Rotr(__m256i x) { return _mm256_or_si256(_mm256_srli_epi64(x, N), _mm256_slli_epi64(x, 64 - N)); }
+
+using TWK = uint64_t[80][4]; // W[t] + K[t] of four blocks, one per lane
+
+// The schedule of four blocks, one block per lane. All 80 words are kept,
+// and WK right behind them, so every access is at a fixed distance from
+// word t.
+struct TSchedule {
+    __m256i W[80];
+    alignas(32) TWK WK;
+
+    // Words 0..15 of the four blocks at ABlocks[0..3], transposed so that
+    // each register holds one word of every block.
+    void Load(const uint8_t* const* ABlocks)
+    {
+        const __m256i byteSwap = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8,
+                                                  7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
+        for (int t = 0; t < 16; t += 4) {
+            const __m256i r0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ABlocks[0] + 8 * t));
+            const __m256i r1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ABlocks[1] + 8 * t));
+            const __m256i r2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ABlocks[2] + 8 * t));
+            const __m256i r3 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ABlocks[3] + 8 * t));
+            const __m256i t0 = _mm256_unpacklo_epi64(r0, r1);
+            const __m256i t1 = _mm256_unpackhi_epi64(r0, r1);
+            const __m256i t2 = _mm256_unpacklo_epi64(r2, r3);
+            const __m256i t3 = _mm256_unpackhi_epi64(r2, r3);
+            W[t + 0] = _mm256_shuffle_epi8(_mm256_permute2x128_si256(t0, t2, 0x20), byteSwap);
+            W[t + 1] = _mm256_shuffle_epi8(_mm256_permute2x128_si256(t1, t3, 0x20), byteSwap);
+            W[t + 2] = _mm256_shuffle_epi8(_mm256_permute2x128_si256(t0, t2, 0x31), byteSwap);
+            W[t + 3] = _mm256_shuffle_epi8(_mm256_permute2x128_si256(t1, t3, 0x31), byteSwap);
+            for (int i = 0; i < 4; ++i)
+                _mm256_store_si256(reinterpret_cast<__m256i*>(WK[t + i]),
+                                   _mm256_add_epi64(W[t + i], _mm256_set1_epi64x(static_cast<long long>(K[t + i]))));
+        }
+    }
+
+    // Words t .. t + 3 (16 <= t <= 76) of the schedule whose word t is at
+    // AW; AK points at K[t].
+    __attribute__((always_inline)) static void Expand4(__m256i* AW, const uint64_t* AK)
+    {
+        const __m256i rotr8 = _mm256_setr_epi8(1, 2, 3, 4, 5, 6, 7, 0, 9, 10, 11, 12, 13, 14, 15, 8,
+                                               1, 2, 3, 4, 5, 6, 7, 0, 9, 10, 11, 12, 13, 14, 15, 8);
+        constexpr size_t kWKDistance = offsetof(TSchedule, WK) / sizeof(__m256i);
+#pragma GCC unroll 4
+        for (int m = 0; m < 4; ++m) {
+            const __m256i w2 = AW[m - 2];
+            const __m256i w15 = AW[m - 15];
+            const __m256i sigma1 =
+                _mm256_xor_si256(_mm256_xor_si256(Rotr<19>(w2), Rotr<61>(w2)), _mm256_srli_epi64(w2, 6));
+            const __m256i sigma0 = _mm256_xor_si256(_mm256_xor_si256(Rotr<1>(w15), _mm256_shuffle_epi8(w15, rotr8)),
+                                                    _mm256_srli_epi64(w15, 7));
+            const __m256i v = _mm256_add_epi64(_mm256_add_epi64(AW[m - 16], sigma1), _mm256_add_epi64(AW[m - 7], sigma0));
+            AW[m] = v;
+            _mm256_store_si256(AW + kWKDistance + m, _mm256_add_epi64(v, _mm256_set1_epi64x(static_cast<long long>(AK[m]))));
+        }
+    }
+};
+
+// One step. The sums are grouped so that the new e waits for Sigma1(e)
+// only once: h + WK and d + h + WK are ready before e is.
+#define SHA512_STEP(a, b, c, d, e, f, g, h, x, y, i)      \
+    do {                                                 \
+        const uint64_t hk = h + AWK[i][ALane];           \
+        const uint64_t dh = d + hk;                      \
+        const uint64_t ch = g ^ (e & (f ^ g));           \
+        const uint64_t s1e = BigSigma1(e);               \
+        const uint64_t t1 = (hk + ch) + s1e;             \
+        d = (dh + ch) + s1e;                             \
+        x = a ^ b;                                       \
+        h = (t1 + (b ^ (x & y))) + BigSigma0(a);         \
+    } while (0)
+
+#define SHA512_16STEPS(i)                                 \
+    SHA512_STEP(a, b, c, d, e, f, g, h, x, y, (i) + 0);  \
+    SHA512_STEP(h, a, b, c, d, e, f, g, y, x, (i) + 1);  \
+    SHA512_STEP(g, h, a, b, c, d, e, f, x, y, (i) + 2);  \
+    SHA512_STEP(f, g, h, a, b, c, d, e, y, x, (i) + 3);  \
+    SHA512_STEP(e, f, g, h, a, b, c, d, x, y, (i) + 4);  \
+    SHA512_STEP(d, e, f, g, h, a, b, c, y, x, (i) + 5);  \
+    SHA512_STEP(c, d, e, f, g, h, a, b, x, y, (i) + 6);  \
+    SHA512_STEP(b, c, d, e, f, g, h, a, y, x, (i) + 7);  \
+    SHA512_STEP(a, b, c, d, e, f, g, h, x, y, (i) + 8);  \
+    SHA512_STEP(h, a, b, c, d, e, f, g, y, x, (i) + 9);  \
+    SHA512_STEP(g, h, a, b, c, d, e, f, x, y, (i) + 10); \
+    SHA512_STEP(f, g, h, a, b, c, d, e, y, x, (i) + 11); \
+    SHA512_STEP(e, f, g, h, a, b, c, d, x, y, (i) + 12); \
+    SHA512_STEP(d, e, f, g, h, a, b, c, y, x, (i) + 13); \
+    SHA512_STEP(c, d, e, f, g, h, a, b, x, y, (i) + 14); \
+    SHA512_STEP(b, c, d, e, f, g, h, a, y, x, (i) + 15)
+
+// The 80 steps of the block in lane ALane of ACurrent. Vector work is
+// slipped in between every 16 steps, where the out-of-order core runs it
+// alongside the scalar steps:
+// - ASelf (first group of a call, lane 0): ACurrent's own words 16..79, each
+//   quarter one chunk of steps before it is needed;
+// - ANextPerChunk: ANextPerChunk * 4 words of ANext from word ANextFirst on,
+//   after each of the first four chunks.
+template <bool ASelf, int ANextPerChunk>
+__attribute__((always_inline)) inline void Steps(uint64_t (&AState)[8], TSchedule& ACurrent, size_t ALane,
+                                                 TSchedule& ANext, size_t ANextFirst)
+{
+    const TWK& AWK = ACurrent.WK;
+    __m256i* selfW = ACurrent.W + 16;
+    const uint64_t* selfK = K + 16;
+    __m256i* nextW = ANext.W + ANextFirst;
+    const uint64_t* nextK = K + ANextFirst;
+    uint64_t a = AState[0], b = AState[1], c = AState[2], d = AState[3];
+    uint64_t e = AState[4], f = AState[5], g = AState[6], h = AState[7];
+    uint64_t x, y = b ^ c;
+    for (size_t i = 0; i < 80; i += 16) {
+        if constexpr (ASelf) {
+            if (i < 64) {
+                for (int n = 0; n < 4; ++n, selfW += 4, selfK += 4) TSchedule::Expand4(selfW, selfK);
+            }
+        }
+        SHA512_16STEPS(i);
+        if constexpr (ANextPerChunk > 0) {
+            if (i < 64) {
+                for (int n = 0; n < ANextPerChunk; ++n, nextW += 4, nextK += 4) TSchedule::Expand4(nextW, nextK);
+            }
+        }
+    }
+    AState[0] += a; AState[1] += b; AState[2] += c; AState[3] += d;
+    AState[4] += e; AState[5] += f; AState[6] += g; AState[7] += h;
+}
+
+// Four lanes of schedule for a lone block cost more than a scalar schedule;
+// from two blocks on the vector schedule wins.
+constexpr size_t kMinBlocks = 2;
+
+inline uint64_t SmallSigma0(uint64_t x) { return Bits::RotateRight64(x, 1) ^ Bits::RotateRight64(x, 8) ^ (x >> 7); }
+inline uint64_t SmallSigma1(uint64_t x) { return Bits::RotateRight64(x, 19) ^ Bits::RotateRight64(x, 61) ^ (x >> 6); }
+
+// The scalar steps with the schedule built on the way in a 16-word ring.
+#define SHA512_SCALAR_STEP(a, b, c, d, e, f, g, h, x, y, i, W_AT)        \
+    do {                                                                 \
+        const uint64_t t1 = h + BigSigma1(e) + (g ^ (e & (f ^ g))) + K[i] + W_AT(i); \
+        x = a ^ b;                                                       \
+        d += t1;                                                         \
+        h = t1 + BigSigma0(a) + (b ^ (x & y));                           \
+    } while (0)
+#define SHA512_LOAD(i) (W[i] = Bits::LoadBE64(p + 8 * (i)))
+#define SHA512_EXPAND(i) \
+    (W[(i) & 15] += SmallSigma1(W[((i) - 2) & 15]) + W[((i) - 7) & 15] + SmallSigma0(W[((i) - 15) & 15]))
+#define SHA512_SCALAR_8STEPS(j, W_AT)                                    \
+    SHA512_SCALAR_STEP(a, b, c, d, e, f, g, h, x, y, (j) + 0, W_AT);     \
+    SHA512_SCALAR_STEP(h, a, b, c, d, e, f, g, y, x, (j) + 1, W_AT);     \
+    SHA512_SCALAR_STEP(g, h, a, b, c, d, e, f, x, y, (j) + 2, W_AT);     \
+    SHA512_SCALAR_STEP(f, g, h, a, b, c, d, e, y, x, (j) + 3, W_AT);     \
+    SHA512_SCALAR_STEP(e, f, g, h, a, b, c, d, x, y, (j) + 4, W_AT);     \
+    SHA512_SCALAR_STEP(d, e, f, g, h, a, b, c, y, x, (j) + 5, W_AT);     \
+    SHA512_SCALAR_STEP(c, d, e, f, g, h, a, b, x, y, (j) + 6, W_AT);     \
+    SHA512_SCALAR_STEP(b, c, d, e, f, g, h, a, y, x, (j) + 7, W_AT)
+
+void ScalarBlock(uint64_t* AState, const uint8_t* p)
+{
+    uint64_t W[16];
+    uint64_t a = AState[0], b = AState[1], c = AState[2], d = AState[3];
+    uint64_t e = AState[4], f = AState[5], g = AState[6], h = AState[7];
+    uint64_t x, y = b ^ c;
+    SHA512_SCALAR_8STEPS(0, SHA512_LOAD);
+    SHA512_SCALAR_8STEPS(8, SHA512_LOAD);
+    SHA512_SCALAR_8STEPS(16, SHA512_EXPAND);
+    SHA512_SCALAR_8STEPS(24, SHA512_EXPAND);
+    SHA512_SCALAR_8STEPS(32, SHA512_EXPAND);
+    SHA512_SCALAR_8STEPS(40, SHA512_EXPAND);
+    SHA512_SCALAR_8STEPS(48, SHA512_EXPAND);
+    SHA512_SCALAR_8STEPS(56, SHA512_EXPAND);
+    SHA512_SCALAR_8STEPS(64, SHA512_EXPAND);
+    SHA512_SCALAR_8STEPS(72, SHA512_EXPAND);
+    AState[0] += a; AState[1] += b; AState[2] += c; AState[3] += d;
+    AState[4] += e; AState[5] += f; AState[6] += g; AState[7] += h;
+    TArrayOps::SecureZero(W, sizeof(W));
+}
+
+#undef SHA512_SCALAR_8STEPS
+#undef SHA512_EXPAND
+#undef SHA512_LOAD
+#undef SHA512_SCALAR_STEP
+
+// A short group repeats its last block in the unused lanes.
+void GroupBlocks(const uint8_t* AFirst, size_t ACount, const uint8_t* (&ABlocks)[4])
+{
+    for (size_t j = 0; j < 4; ++j) ABlocks[j] = AFirst + 128 * (j < ACount ? j : ACount - 1);
+}
+
+#undef SHA512_16STEPS
+#undef SHA512_STEP
+
+} // namespace
+
+void SHA512Compress::Avx2(uint64_t* AState, const uint8_t* AData, size_t ABlockCount)
+{
+    if (ABlockCount < kMinBlocks) {
+        if (ABlockCount == 1) ScalarBlock(AState, AData);
+        return;
+    }
+    TSchedule schedules[2];
+    uint64_t state[8];
+    for (int i = 0; i < 8; ++i) state[i] = AState[i];
+
+    const bool twoSchedules = ABlockCount > 4;
+    int current = 0;
+    bool first = true;
+    const uint8_t* blocks[4];
+    GroupBlocks(AData, ABlockCount < 4 ? ABlockCount : 4, blocks);
+    schedules[current].Load(blocks);
+    while (ABlockCount != 0) {
+        const size_t group = ABlockCount < 4 ? ABlockCount : 4;
+        const size_t next = ABlockCount - group < 4 ? ABlockCount - group : 4;
+        TSchedule& cur = schedules[current];
+        TSchedule& nxt = schedules[current ^ 1];
+        // With a next group, group is 4, so the lanes between them build all
+        // of the next schedule (words 16..79).
+        if (next != 0) {
+            GroupBlocks(AData + 128 * group, next, blocks);
+            nxt.Load(blocks);
+            if (first) {
+                // Lane 0 is busy with this group's own words; lanes 1 and 2
+                // take on its share of the next ones.
+                Steps<true, 0>(state, cur, 0, nxt, 0);
+                Steps<false, 2>(state, cur, 1, nxt, 16);
+                Steps<false, 2>(state, cur, 2, nxt, 48);
+                Steps<false, 0>(state, cur, 3, nxt, 0);
+            } else {
+                for (size_t j = 0; j < 4; ++j) Steps<false, 1>(state, cur, j, nxt, 16 + 16 * j);
+            }
+        } else {
+            size_t j = 0;
+            if (first) Steps<true, 0>(state, cur, j++, nxt, 0);
+            for (; j < group; ++j) Steps<false, 0>(state, cur, j, nxt, 0);
+        }
+        first = false;
+        AData += 128 * group;
+        ABlockCount -= group;
+        current ^= 1;
+    }
+    for (int i = 0; i < 8; ++i) AState[i] = state[i];
+    TArrayOps::SecureZero(&schedules[0], sizeof(TSchedule));
+    if (twoSchedules) TArrayOps::SecureZero(&schedules[1], sizeof(TSchedule));
+}
+
+#endif

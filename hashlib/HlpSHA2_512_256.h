@@ -1,0 +1,13 @@
+#pragma once
+// SHA-512/256 (FIPS 180-4).
+#include "HlpSHA2_512Base.h"
+
+class TSHA2_512_256 final : public TSHA2_512Base {
+public:
+    TSHA2_512_256();
+    void Initialize() override;
+    IHashPtr Clone() const override;
+
+protected:
+    TBytes GetResult() override;
+};
