@@ -1,0 +1,102 @@
+#include "Actions.h"
+
+#include <gtest/gtest.h>
+
+TEST(TrimControl, Table)
+{
+    struct {
+        const char* In;
+        const char* Out;
+    } const kCases[] = {
+        {"", ""},
+        {" ", ""},
+        {" abc ", "abc"},
+        {"\t\r\nabc\x01\x1F ", "abc"},
+        {"a b", "a b"},
+        {"\x7F" "a", "\x7F" "a"}, // DEL (127) is above 32
+        {"\xC2\xA0x", "\xC2\xA0x"}, // non-ASCII bytes stay
+    };
+    for (const auto& c : kCases) EXPECT_EQ(TrimControl(c.In), c.Out) << c.In;
+}
+
+TEST(DigestsMatch, Table)
+{
+    struct {
+        const char* Expected;
+        const char* Result;
+        bool Match;
+    } const kCases[] = {
+        {"900150983CD24FB0D6963F7D28E17F72", "900150983cd24fb0d6963f7d28e17f72 ", true},
+        {"  abc\t", "ABC", true},
+        {" ", " ", true},              // both non-empty, equal after trimming
+        {"abc", "abcd", false},        // an extra digit
+        {"abc", "ab", false},
+        {"abc", "abd", false},
+        {"\xC3\xA4", "\xC3\x84", false}, // a-umlaut: no folding outside a-z
+        {"a b", "A B", true},
+        {"a  b", "a b", false},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(DigestsMatch(c.Expected, c.Result), c.Match) << c.Expected << " | " << c.Result;
+}
+
+TEST(VirusTotalUrl, PercentEncoding)
+{
+    EXPECT_EQ(VirusTotalUrl("900150983cd24fb0d6963f7d28e17f72"),
+              "https://www.virustotal.com/latest-scan/900150983cd24fb0d6963f7d28e17f72");
+    struct {
+        const char* In;
+        const char* Out;
+    } const kCases[] = {
+        {"AZaz09-._~", "AZaz09-._~"},
+        {" abc ", "%20abc%20"},
+        {"a/b?c#d&e=f%g+h", "a%2Fb%3Fc%23d%26e%3Df%25g%2Bh"},
+        {"\xC3\xA4", "%C3%A4"},
+        {"\x01\x7F\xFF", "%01%7F%FF"},
+        {"", ""},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(PercentEncodeUnreserved(c.In), c.Out) << c.In;
+}
+
+TEST(FormatInfo2, Substitution)
+{
+    struct {
+        const char* In;
+        const char* Out;
+    } const kCases[] = {
+        {"no conversion", "no conversion"},
+        {"", ""},
+        {"a%sb", "a\r\nb"},
+        {"a%sb%sc", "a\r\nb\r\nc"},
+        {"100%% sure%s", "100% sure\r\n"},
+        {"%S", "\r\n"},
+        {"%1:s%0:s", "\r\n\r\n"},
+        {"%0:s%s", "\r\n\r\n"},   // goes on after the indexed one
+        {"[%4s]", "[  \r\n]"},
+        {"[%-4s]", "[\r\n  ]"},
+        {"[%.1s]", "[\r]"},
+        {"[%.s]", "[]"},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(FormatInfo2(c.In), c.Out) << c.In;
+    EXPECT_EQ(FormatInfo2(AboutInfo2Default()),
+              "successor product from Tarnwick\r\nBut donation are welcome.\r\nMore infos on my site https://quillsum.org");
+}
+
+TEST(FormatInfo2, HostileFormatsThrow)
+{
+    const char* const kCases[] = {"%s%s%s", "%n", "%d", "%x", "%p", "%s %d", "%", "abc%", "%2:s", "%*s",
+                                  "%1:s%s", "%-", "%5", "%ls", "%999999999999s"};
+    for (const char* c : kCases) EXPECT_THROW(FormatInfo2(c), EFormatError) << c;
+    try {
+        FormatInfo2("%d");
+    } catch (const EFormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("%d"), std::string::npos) << e.what();
+    }
+}
+
+TEST(Actions, FixedTexts)
+{
+    EXPECT_STREQ(kOnlyForWindows, "Only for Windows");
+    EXPECT_STREQ(kCalcTimePrefix, "Calc time:  ");
+    EXPECT_STREQ(kPleaseWait, "Please wait...");
+    EXPECT_STREQ(kRestartDefault, "For changes, please restart");
+}

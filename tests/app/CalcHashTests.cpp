@@ -1,0 +1,219 @@
+#include "AppTestSupport.h"
+#include "AlgorithmList.h"
+#include "CalcHash.h"
+
+#include "HlpHashFactory.h"
+#include "HlpStreams.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace {
+struct TFakeView : ICalcHashView {
+    std::string File;
+    int Index = 10;
+    std::string Result = "old result";
+    std::string Status = ".....";
+    std::vector<std::string> Log;
+
+    std::string FileText() const override { return File; }
+    int SelectedIndex() const override { return Index; }
+    void SetResultText(const std::string& s) override
+    {
+        Result = s;
+        Log.push_back("result:" + s);
+    }
+    void SetStatusCaption(const std::string& s) override
+    {
+        Status = s;
+        Log.push_back("status:" + s);
+    }
+    void Repaint() override { Log.push_back("repaint"); }
+};
+
+// Scripted ticks: each call returns the next value.
+uint64_t gTicks[2];
+int gTickCall;
+uint64_t ScriptedTick() { return gTicks[gTickCall++ & 1]; }
+void ScriptTicks(uint64_t AStart, uint64_t AEnd)
+{
+    gTicks[0] = AStart;
+    gTicks[1] = AEnd;
+    gTickCall = 0;
+}
+
+int FirstEntryWithoutAlgorithm()
+{
+    for (int i = 0; i < kAlgorithmCount; ++i) {
+        const TAlgorithmEntry& e = AlgorithmList()[i];
+        if (e.Kind == TEntryKind::Library && !THashFactory::Find(e.CreateName)) return i;
+    }
+    return -1;
+}
+
+std::string Hex8(uint32_t v)
+{
+    char t[16];
+    std::snprintf(t, sizeof t, "%08x", v);
+    return t;
+}
+} // namespace
+
+TEST(CalcHash, EmptyOrMissingFileOrFolderClearsResultOnly)
+{
+    TTempDir dir;
+    for (const std::string& file : {std::string(), dir.File("missing"), dir.Path()}) {
+        TFakeView view;
+        view.File = file;
+        CalcHashAction(view, &ScriptedTick);
+        EXPECT_EQ(view.Result, "") << file;
+        EXPECT_EQ(view.Status, ".....") << file;
+        EXPECT_EQ(view.Log, std::vector<std::string>{"result:"}) << file;
+    }
+}
+
+TEST(CalcHash, NothingSelectedShowsElapsedTime)
+{
+    TTempDir dir;
+    WriteFileBytes(dir.File("f"), "abc");
+    for (int index : {-1, 75, 1000, -5}) {
+        TFakeView view;
+        view.File = dir.File("f");
+        view.Index = index;
+        ScriptTicks(5000, 5000);
+        CalcHashAction(view, &ScriptedTick);
+        EXPECT_EQ(view.Result, "") << index;
+        EXPECT_EQ(view.Status, "Calc time:  0 ms") << index;
+        const std::vector<std::string> expected{"result:", "status:Please wait...", "repaint", "status:Calc time:  0 ms"};
+        EXPECT_EQ(view.Log, expected) << index;
+    }
+}
+
+TEST(CalcHash, ElapsedTimeAndTickWrap)
+{
+    TTempDir dir;
+    WriteFileBytes(dir.File("f"), "abc");
+    struct {
+        uint64_t Start, End;
+        const char* Status;
+    } const kCases[] = {
+        {100, 1100, "Calc time:  1000 ms"},
+        {100, 1600, "Calc time:  0:2 min/sec"},
+        {0xFFFFFF00ULL, 0x100000064ULL, "Calc time:  356 ms"},          // low 32 bits wrap
+        {0x7FFFFFFFFFFFFF00ULL, 0x8000000000000064ULL, "Calc time:  356 ms"},
+        {0x100000000ULL, 0x1000003E8ULL, "Calc time:  1000 ms"},        // upper bits ignored
+        {1000, 0, "Calc time:  -1000 ms"},                               // a clock going back
+    };
+    for (const auto& c : kCases) {
+        TFakeView view;
+        view.File = dir.File("f");
+        view.Index = 64;
+        ScriptTicks(c.Start, c.End);
+        CalcHashAction(view, &ScriptedTick);
+        EXPECT_EQ(view.Status, c.Status);
+        EXPECT_EQ(view.Result, Hex8(static_cast<uint32_t>(::crc32(0, reinterpret_cast<const Bytef*>("abc"), 3))));
+    }
+}
+
+TEST(CalcHash, CrcAndLibraryEntries)
+{
+    TTempDir dir;
+    WriteFileBytes(dir.File("check"), "123456789");
+    struct {
+        int Index;
+        const char* Expected;
+    } const kCases[] = {
+        {64, "cbf43926"},
+        {73, "caa717168609f281"},
+        {63, "091e01de"}, // Adler-32 of "123456789" (zlib adler32)
+    };
+    for (const auto& c : kCases) {
+        TFakeView view;
+        view.File = dir.File("check");
+        view.Index = c.Index;
+        CalcHashAction(view);
+        EXPECT_EQ(view.Result, c.Expected) << c.Index;
+        EXPECT_EQ(view.Status.rfind("Calc time:  ", 0), 0u) << view.Status;
+    }
+    EXPECT_EQ(Hex8(static_cast<uint32_t>(::adler32(1, reinterpret_cast<const Bytef*>("123456789"), 9))), "091e01de");
+}
+
+// RFC 1321 (MD5 "abc") and FIPS 180-2 (SHA-224 / SHA-512 "abc"); checked
+// only once the library offers those algorithms.
+TEST(CalcHash, CaseOfLibraryEntries)
+{
+    TTempDir dir;
+    WriteFileBytes(dir.File("abc"), "abc");
+    struct {
+        int Index;
+        const char* Expected;
+    } const kCases[] = {
+        {10, "900150983cd24fb0d6963f7d28e17f72"},
+        {13, "23097D223405D8228642A477BDA255B32AADBCE4BDA0B3F7E36C9DA7"},
+        {16, "DDAF35A193617ABACC417349AE20413112E6FA4E89A97EA20A9EEEE64B55D39A"
+             "2192992A274FC1A836BA3C23A3FEEBBD454D4423643CE80E2A9AC94FA54CA49F"},
+    };
+    int checked = 0;
+    for (const auto& c : kCases) {
+        if (!THashFactory::Find(AlgorithmList()[c.Index].CreateName)) continue;
+        TFakeView view;
+        view.File = dir.File("abc");
+        view.Index = c.Index;
+        CalcHashAction(view);
+        EXPECT_EQ(view.Result, c.Expected) << c.Index;
+        ++checked;
+    }
+    if (checked == 0) GTEST_SKIP() << "MD5 and SHA-2 not in the library yet";
+}
+
+TEST(CalcHash, BothBlake2CopiesGiveTheSameDigest)
+{
+    TTempDir dir;
+    WriteFileBytes(dir.File("f"), PatternBytes(1000));
+    for (auto [a, b] : {std::pair{2, 48}, std::pair{7, 53}}) {
+        if (!THashFactory::Find(AlgorithmList()[a].CreateName)) continue;
+        EXPECT_EQ(ComputeEntryText(a, dir.File("f")), ComputeEntryText(b, dir.File("f")));
+        EXPECT_EQ(ComputeEntryText(a, dir.File("f")).size(), a == 2 ? 96u : 64u);
+    }
+}
+
+TEST(CalcHash, EntryWithoutAlgorithmComputesNothing)
+{
+    const int index = FirstEntryWithoutAlgorithm();
+    if (index < 0) GTEST_SKIP() << "every list entry has its algorithm";
+    TTempDir dir;
+    WriteFileBytes(dir.File("f"), "abc");
+    TFakeView view;
+    view.File = dir.File("f");
+    view.Index = index;
+    ScriptTicks(10, 20);
+    CalcHashAction(view, &ScriptedTick);
+    EXPECT_EQ(view.Result, "");
+    EXPECT_EQ(view.Status, "Calc time:  10 ms");
+}
+
+TEST(CalcHash, UnreadableFileKeepsPleaseWait)
+{
+    if (RunningAsRoot()) GTEST_SKIP() << "root reads any file";
+    TTempDir dir;
+    WriteFileBytes(dir.File("secret"), "abc");
+    ::chmod(dir.File("secret").c_str(), 0);
+    for (int index : {64, 73, 63}) {
+        TFakeView view;
+        view.File = dir.File("secret");
+        view.Index = index;
+        EXPECT_THROW(CalcHashAction(view), EStreamError) << index;
+        EXPECT_EQ(view.Result, "");
+        EXPECT_EQ(view.Status, "Please wait...");
+    }
+}
+
+TEST(CalcHash, MonotonicTickAdvances)
+{
+    const uint64_t a = MonotonicTickMs();
+    const uint64_t b = MonotonicTickMs();
+    EXPECT_LE(a, b);
+}
