@@ -1,0 +1,59 @@
+#include "DialogSeam.h"
+
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+namespace {
+
+wxString Caption()
+{
+    return wxTheApp ? wxTheApp->GetAppDisplayName() : wxString("quillsum");
+}
+
+TDialogSeam ToolkitDialogs()
+{
+    TDialogSeam s;
+    s.ShowMessage = [](const std::string& AText) {
+        wxMessageBox(wxString::FromUTF8(AText), Caption(), wxOK);
+    };
+    s.ShowError = [](const std::string& AText) {
+        wxMessageBox(wxString::FromUTF8(AText), Caption(), wxOK | wxICON_ERROR);
+    };
+    s.ChooseFile = [](wxFileDialog& ADialog) -> std::optional<std::string> {
+        if (ADialog.ShowModal() != wxID_OK)
+            return std::nullopt;
+        return ADialog.GetPath().utf8_string();
+    };
+    s.ShowModal = [](wxDialog& ADialog) { return ADialog.ShowModal(); };
+    s.OpenUrl = [](const std::string& AUrl) {
+        wxLaunchDefaultBrowser(wxString::FromUTF8(AUrl));
+    };
+    return s;
+}
+
+} // namespace
+
+TDialogSeam& Dialogs()
+{
+    static TDialogSeam seam = ToolkitDialogs();
+    return seam;
+}
+
+void ResetDialogs()
+{
+    Dialogs() = ToolkitDialogs();
+}
+
+std::string CurrentErrorMessage()
+{
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown error";
+    }
+}
