@@ -1,5 +1,7 @@
 #include "HlpHashCryptoNotBuildIn.h"
 
+#include <cstring>
+
 TBlockHash::TBlockHash(int32_t AHashSize, int32_t ABlockSize, int32_t ABufferSize)
     : THash(AHashSize, ABlockSize), Buffer(ABufferSize == -1 ? ABlockSize : ABufferSize)
 {
@@ -55,4 +57,22 @@ IHashResultPtr TBlockHash::TransformFinal()
     TBytes bytes = GetResult();
     Initialize();
     return std::make_shared<THashResult>(std::move(bytes));
+}
+
+void TBlockHash::PadWithLength(const uint8_t* ALengthField, int32_t ALengthFieldSize)
+{
+    const int32_t room = Buffer.Length() - ALengthFieldSize;
+    const int32_t padLength = Buffer.Pos < room ? room - Buffer.Pos : Buffer.Length() + room - Buffer.Pos;
+    const size_t total = static_cast<size_t>(padLength + ALengthFieldSize);
+    uint8_t stack[2 * 128];
+    TBytes heap; // only for blocks longer than any of ours
+    uint8_t* pad = stack;
+    if (total > sizeof(stack)) {
+        heap.resize(total);
+        pad = heap.data();
+    }
+    std::memset(pad, 0, static_cast<size_t>(padLength));
+    pad[0] = 0x80;
+    std::memcpy(pad + padLength, ALengthField, static_cast<size_t>(ALengthFieldSize));
+    TransformPtr(pad, total);
 }

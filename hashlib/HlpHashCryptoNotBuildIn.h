@@ -33,6 +33,12 @@ protected:
     /// from a stack array.
     void TransformPtr(const uint8_t* AData, size_t ALength);
 
+    /// The Merkle-Damgard end of a message: 0x80, zeros, then the
+    /// ALengthFieldSize bytes of ALengthField, so that the message ends on a
+    /// block boundary (one more block when the length field does not fit).
+    /// The caller encodes the length from ProcessedBytesCount first.
+    void PadWithLength(const uint8_t* ALengthField, int32_t ALengthFieldSize);
+
     THashBuffer Buffer;
     uint64_t ProcessedBytesCount = 0;
 };

@@ -98,17 +98,6 @@ void Compress(uint32_t* AState, const uint8_t* AData, size_t ABlockCount)
 
 } // namespace
 
-TMD4::TMD4() : TMDBase(4, 16) {}
+TMD4::TMD4() : TMDBase(4, 16, &::Compress) {}
 
 IHashPtr TMD4::Clone() const { return CloneOf(*this); }
-
-void TMD4::TransformBlock(const uint8_t* AData, int32_t, int32_t AIndex)
-{
-    Compress(State.data(), AData + AIndex, 1);
-}
-
-void TMD4::TransformBlocks(const uint8_t* AData, size_t ABlockCount)
-{
-    ProcessedBytesCount += static_cast<uint64_t>(ABlockCount) * 64;
-    Compress(State.data(), AData, ABlockCount);
-}

@@ -120,17 +120,6 @@ void Compress(uint32_t* AState, const uint8_t* AData, size_t ABlockCount)
 
 } // namespace
 
-TMD5::TMD5() : TMDBase(4, 16) {}
+TMD5::TMD5() : TMDBase(4, 16, &::Compress) {}
 
 IHashPtr TMD5::Clone() const { return CloneOf(*this); }
-
-void TMD5::TransformBlock(const uint8_t* AData, int32_t, int32_t AIndex)
-{
-    Compress(State.data(), AData + AIndex, 1);
-}
-
-void TMD5::TransformBlocks(const uint8_t* AData, size_t ABlockCount)
-{
-    ProcessedBytesCount += static_cast<uint64_t>(ABlockCount) * 64;
-    Compress(State.data(), AData, ABlockCount);
-}

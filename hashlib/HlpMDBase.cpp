@@ -2,8 +2,8 @@
 
 #include "HlpBits.h"
 
-TMDBase::TMDBase(int32_t AStateLength, int32_t AHashSize)
-    : TBlockHash(AHashSize, 64, -1), State(static_cast<size_t>(AStateLength), 0)
+TMDBase::TMDBase(int32_t AStateLength, int32_t AHashSize, TCompressFunction ACompress)
+    : TBlockHash(AHashSize, 64, -1), State(static_cast<size_t>(AStateLength), 0), CompressBlocks(ACompress)
 {
 }
 
@@ -18,14 +18,20 @@ void TMDBase::Initialize()
 
 void TMDBase::Finish()
 {
-    // Read the count before the padding adds to it.
-    const uint64_t bits = ProcessedBytesCount * 8;
-    const int32_t pos = Buffer.Pos;
-    const size_t padLength = static_cast<size_t>(pos < 56 ? 56 - pos : 120 - pos);
-    uint8_t pad[72] = {};
-    pad[0] = 0x80;
-    Bits::StoreLE64(pad + padLength, bits);
-    TransformPtr(pad, padLength + 8);
+    uint8_t length[8];
+    Bits::StoreLE64(length, ProcessedBytesCount * 8);
+    PadWithLength(length, 8);
+}
+
+void TMDBase::TransformBlock(const uint8_t* AData, int32_t, int32_t AIndex)
+{
+    CompressBlocks(State.data(), AData + AIndex, 1);
+}
+
+void TMDBase::TransformBlocks(const uint8_t* AData, size_t ABlockCount)
+{
+    ProcessedBytesCount += static_cast<uint64_t>(ABlockCount) * 64;
+    CompressBlocks(State.data(), AData, ABlockCount);
 }
 
 TBytes TMDBase::GetResult()

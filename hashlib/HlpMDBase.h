@@ -10,11 +10,20 @@ public:
     void Initialize() override;
 
 protected:
+    /// Compresses ABlockCount consecutive 64-byte blocks into AState.
+    using TCompressFunction = void (*)(uint32_t* AState, const uint8_t* AData, size_t ABlockCount);
+
     /// Allocates AStateLength zero words; AStateLength * 4 == AHashSize.
-    TMDBase(int32_t AStateLength, int32_t AHashSize);
+    /// ACompress is the subclass's block function.
+    TMDBase(int32_t AStateLength, int32_t AHashSize, TCompressFunction ACompress);
 
     void Finish() override;
+    void TransformBlock(const uint8_t* AData, int32_t ADataLength, int32_t AIndex) override;
+    void TransformBlocks(const uint8_t* AData, size_t ABlockCount) override;
     TBytes GetResult() override;
 
     THashLibUInt32Array State;
+
+private:
+    TCompressFunction CompressBlocks;
 };

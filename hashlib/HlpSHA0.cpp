@@ -130,14 +130,9 @@ void TSHA0::Expand(uint32_t (&AW)[80]) const
 
 void TSHA0::Finish()
 {
-    // Read the count before the padding adds to it.
-    const uint64_t bits = ProcessedBytesCount * 8;
-    const int32_t pos = Buffer.Pos;
-    const size_t padLength = static_cast<size_t>(pos < 56 ? 56 - pos : 120 - pos);
-    uint8_t pad[72] = {};
-    pad[0] = 0x80;
-    Bits::StoreBE64(pad + padLength, bits);
-    TransformPtr(pad, padLength + 8);
+    uint8_t length[8];
+    Bits::StoreBE64(length, ProcessedBytesCount * 8);
+    PadWithLength(length, 8);
 }
 
 void TSHA0::TransformBlock(const uint8_t* AData, int32_t, int32_t AIndex)
