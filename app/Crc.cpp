@@ -182,30 +182,24 @@ private:
 };
 
 constexpr uint32_t kPieceSize = 128;
+
+// Both loops: the running value starts at the routine's answer for no
+// buffer, and a file whose size is a multiple of 128 ends with a call of 0.
+template <typename T>
+T FileCrc(const std::string& AFileName, T (*AStep)(T, const uint8_t*, uint32_t))
+{
+    T crc = AStep(0, nullptr, 0);
+    TPieceReader reader(AFileName);
+    uint8_t buffer[kPieceSize];
+    uint32_t n;
+    do {
+        n = static_cast<uint32_t>(reader.Read(buffer, kPieceSize));
+        crc = AStep(crc, buffer, n);
+    } while (n == kPieceSize);
+    return crc;
+}
 } // namespace
 
-uint32_t FileCrc32(const std::string& AFileName)
-{
-    uint32_t crc = Crc32Step(0, nullptr, 0);
-    TPieceReader reader(AFileName);
-    uint8_t buffer[kPieceSize];
-    uint32_t n;
-    do {
-        n = static_cast<uint32_t>(reader.Read(buffer, kPieceSize));
-        crc = Crc32Step(crc, buffer, n);
-    } while (n == kPieceSize);
-    return crc;
-}
+uint32_t FileCrc32(const std::string& AFileName) { return FileCrc<uint32_t>(AFileName, &Crc32Step); }
 
-uint64_t FileCrc64(const std::string& AFileName)
-{
-    uint64_t crc = Crc64Step(0, nullptr, 0);
-    TPieceReader reader(AFileName);
-    uint8_t buffer[kPieceSize];
-    uint32_t n;
-    do {
-        n = static_cast<uint32_t>(reader.Read(buffer, kPieceSize));
-        crc = Crc64Step(crc, buffer, n);
-    } while (n == kPieceSize);
-    return crc;
-}
+uint64_t FileCrc64(const std::string& AFileName) { return FileCrc<uint64_t>(AFileName, &Crc64Step); }
