@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "../Unprivileged.h"
 #include "AlgorithmList.h"
 #include "CalcHash.h"
 
@@ -197,17 +198,23 @@ TEST(CalcHash, EntryWithoutAlgorithmComputesNothing)
 
 TEST(CalcHash, UnreadableFileKeepsPleaseWait)
 {
-    if (RunningAsRoot()) GTEST_SKIP() << "root reads any file";
     TTempDir dir;
+    ::chmod(dir.Path().c_str(), 0755);
     WriteFileBytes(dir.File("secret"), "abc");
     ::chmod(dir.File("secret").c_str(), 0);
     for (int index : {64, 73, 63}) {
-        TFakeView view;
-        view.File = dir.File("secret");
-        view.Index = index;
-        EXPECT_THROW(CalcHashAction(view), EStreamError) << index;
-        EXPECT_EQ(view.Result, "");
-        EXPECT_EQ(view.Status, "Please wait...");
+        const bool held = WithoutPrivileges([&] {
+            TFakeView view;
+            view.File = dir.File("secret");
+            view.Index = index;
+            try {
+                CalcHashAction(view);
+                return false;
+            } catch (const EStreamError&) {
+                return view.Result.empty() && view.Status == "Please wait...";
+            }
+        });
+        EXPECT_TRUE(held) << index;
     }
 }
 

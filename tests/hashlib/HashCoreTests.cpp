@@ -4,6 +4,7 @@
 #include "HlpHashFactory.h"
 #include "HlpHashLibException.h"
 #include "TestUtil.h"
+#include "../Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -194,11 +195,17 @@ TEST(HashCore, FileErrors)
     ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
     EXPECT_EQ(adler->ComputeFile(link)->ToString(), "024D0127");
 
-    if (geteuid() != 0) { // root reads anything
-        const std::string locked = dir.File("locked", Bytes("abc"));
-        chmod(locked.c_str(), 0);
-        EXPECT_THROW(adler->ComputeFile(locked), EFOpenError);
-    }
+    chmod(dir.Path.c_str(), 0755);
+    const std::string locked = dir.File("locked", Bytes("abc"));
+    chmod(locked.c_str(), 0);
+    EXPECT_TRUE(WithoutPrivileges([&] {
+        try {
+            THashFactory::CreateAdler32()->ComputeFile(locked);
+        } catch (const EFOpenError&) {
+            return true;
+        }
+        return false;
+    }));
     // Still usable after the errors.
     EXPECT_EQ(adler->ComputeBytes(Bytes("abc"))->ToString(), "024D0127");
 }
