@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "../Unprivileged.h"
 #include "Formatting.h"
 
 #include "HlpStreams.h"
@@ -88,9 +89,15 @@ TEST(MeasureFile, FailuresThrowWithPath)
         EXPECT_NE(std::string(e.what()).find(dir.File("missing")), std::string::npos);
     }
     EXPECT_THROW(MeasureFile(dir.Path()), EFOpenError); // a folder
-    if (!RunningAsRoot()) {
-        WriteFileBytes(dir.File("ro"), "abc");
-        ::chmod(dir.File("ro").c_str(), 0444);
-        EXPECT_THROW(MeasureFile(dir.File("ro")), EFOpenError); // read-only
-    }
+    ::chmod(dir.Path().c_str(), 0755);
+    WriteFileBytes(dir.File("ro"), "abc");
+    ::chmod(dir.File("ro").c_str(), 0444);
+    EXPECT_TRUE(WithoutPrivileges([&] { // read-only: the measurement asks for writing too
+        try {
+            MeasureFile(dir.File("ro"));
+        } catch (const EFOpenError&) {
+            return true;
+        }
+        return false;
+    }));
 }

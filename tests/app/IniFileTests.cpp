@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "../Unprivileged.h"
 #include "IniFile.h"
 
 #include <gtest/gtest.h>
@@ -129,12 +130,18 @@ TEST(IniFile, WriteFailuresThrow)
     } catch (const EIniFileError& e) {
         EXPECT_NE(std::string(e.what()).find(dir.File("plain/x.ini")), std::string::npos) << e.what();
     }
-    if (!RunningAsRoot()) {
-        std::filesystem::create_directory(dir.File("ro"));
-        ::chmod(dir.File("ro").c_str(), 0555);
-        EXPECT_THROW(TIniFile(dir.File("ro/x.ini")).WriteString("HASH", "LANG", "de"), EIniFileError);
-        EXPECT_FALSE(std::filesystem::exists(dir.File("ro/x.ini")));
-    }
+    ::chmod(dir.Path().c_str(), 0755);
+    std::filesystem::create_directory(dir.File("ro"));
+    ::chmod(dir.File("ro").c_str(), 0555);
+    EXPECT_TRUE(WithoutPrivileges([&] {
+        try {
+            TIniFile(dir.File("ro/x.ini")).WriteString("HASH", "LANG", "de");
+        } catch (const EIniFileError&) {
+            return true;
+        }
+        return false;
+    }));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("ro/x.ini")));
 }
 
 TEST(IniFile, WriteThroughLinkKeepsLink)
