@@ -22,7 +22,19 @@ void TAdler32::TransformBytes(const TBytes& AData, int32_t AIndex, int32_t ALeng
     uint32_t a = A, b = B;
     while (ALength > 0) {
         const int32_t n = ALength < kRun ? ALength : kRun;
-        for (int32_t i = 0; i < n; ++i) {
+        int32_t i = 0;
+        // Sixteen bytes at a time: b grows by 16 a plus the bytes weighted
+        // by how many sums each one enters. The compiler vectorises it.
+        for (; i + 16 <= n; i += 16) {
+            uint32_t sum = 0, weighted = 0;
+            for (int k = 0; k < 16; ++k) {
+                sum += p[i + k];
+                weighted += static_cast<uint32_t>(16 - k) * p[i + k];
+            }
+            b += 16 * a + weighted;
+            a += sum;
+        }
+        for (; i < n; ++i) {
             a += p[i];
             b += a;
         }
