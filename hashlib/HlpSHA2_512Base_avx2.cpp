@@ -1,7 +1,8 @@
-// SHA-512 compression for processors with AVX2 and BMI2. The message
-// schedule is built four blocks at a time in vector registers (one block per
-// 64-bit lane); the steps run in scalar registers, where BMI2 gives rotations
-// that keep their source. The schedule of the next four blocks is computed
+// SHA-512 compression for processors with AVX2 and BMI2. Short runs of
+// blocks go one block at a time with the schedule two words per 128-bit
+// register. Longer runs build the message schedule four blocks at a time in
+// vector registers (one block per 64-bit lane). The steps run in scalar
+// registers, where BMI2 gives rotations that keep their source. The schedule of the next four blocks is computed
 // between the steps of the current ones, so the vector units work while the
 // scalar units do.
 #include "HlpSHA2_512Base.h"
@@ -149,59 +150,130 @@ __attribute__((always_inline)) inline void Steps(uint64_t (&AState)[8], TSchedul
     AState[4] += e; AState[5] += f; AState[6] += g; AState[7] += h;
 }
 
-// Four lanes of schedule for a lone block cost more than a scalar schedule;
-// from two blocks on the vector schedule wins.
-constexpr size_t kMinBlocks = 2;
+// Below this many blocks the transposed four-lane schedule (its load, the
+// first group's own words, the wipe of 10 KB) costs more than it saves; each
+// block then builds its own schedule between its steps.
+constexpr size_t kMinBlocks = 16;
 
-inline uint64_t SmallSigma0(uint64_t x) { return Bits::RotateRight64(x, 1) ^ Bits::RotateRight64(x, 8) ^ (x >> 7); }
-inline uint64_t SmallSigma1(uint64_t x) { return Bits::RotateRight64(x, 19) ^ Bits::RotateRight64(x, 61) ^ (x >> 6); }
-
-// The scalar steps with the schedule built on the way in a 16-word ring.
-#define SHA512_SCALAR_STEP(a, b, c, d, e, f, g, h, x, y, i, W_AT)        \
-    do {                                                                 \
-        const uint64_t t1 = h + BigSigma1(e) + (g ^ (e & (f ^ g))) + K[i] + W_AT(i); \
-        x = a ^ b;                                                       \
-        d += t1;                                                         \
-        h = t1 + BigSigma0(a) + (b ^ (x & y));                           \
-    } while (0)
-#define SHA512_LOAD(i) (W[i] = Bits::LoadBE64(p + 8 * (i)))
-#define SHA512_EXPAND(i) \
-    (W[(i) & 15] += SmallSigma1(W[((i) - 2) & 15]) + W[((i) - 7) & 15] + SmallSigma0(W[((i) - 15) & 15]))
-#define SHA512_SCALAR_8STEPS(j, W_AT)                                    \
-    SHA512_SCALAR_STEP(a, b, c, d, e, f, g, h, x, y, (j) + 0, W_AT);     \
-    SHA512_SCALAR_STEP(h, a, b, c, d, e, f, g, y, x, (j) + 1, W_AT);     \
-    SHA512_SCALAR_STEP(g, h, a, b, c, d, e, f, x, y, (j) + 2, W_AT);     \
-    SHA512_SCALAR_STEP(f, g, h, a, b, c, d, e, y, x, (j) + 3, W_AT);     \
-    SHA512_SCALAR_STEP(e, f, g, h, a, b, c, d, x, y, (j) + 4, W_AT);     \
-    SHA512_SCALAR_STEP(d, e, f, g, h, a, b, c, y, x, (j) + 5, W_AT);     \
-    SHA512_SCALAR_STEP(c, d, e, f, g, h, a, b, x, y, (j) + 6, W_AT);     \
-    SHA512_SCALAR_STEP(b, c, d, e, f, g, h, a, y, x, (j) + 7, W_AT)
-
-void ScalarBlock(uint64_t* AState, const uint8_t* p)
+// A few blocks one after another, each with its own schedule built in
+// 128-bit registers (two words each) between its steps: word t + 16 needs
+// word t + 14 at the earliest, so two words at a time is the most one block
+// allows. The eight registers hold words t .. t + 15; W + K goes through a
+// 16-word ring in memory for the steps to pick up.
+inline __m128i SmallSigma0x2(__m128i x)
 {
-    uint64_t W[16];
-    uint64_t a = AState[0], b = AState[1], c = AState[2], d = AState[3];
-    uint64_t e = AState[4], f = AState[5], g = AState[6], h = AState[7];
-    uint64_t x, y = b ^ c;
-    SHA512_SCALAR_8STEPS(0, SHA512_LOAD);
-    SHA512_SCALAR_8STEPS(8, SHA512_LOAD);
-    SHA512_SCALAR_8STEPS(16, SHA512_EXPAND);
-    SHA512_SCALAR_8STEPS(24, SHA512_EXPAND);
-    SHA512_SCALAR_8STEPS(32, SHA512_EXPAND);
-    SHA512_SCALAR_8STEPS(40, SHA512_EXPAND);
-    SHA512_SCALAR_8STEPS(48, SHA512_EXPAND);
-    SHA512_SCALAR_8STEPS(56, SHA512_EXPAND);
-    SHA512_SCALAR_8STEPS(64, SHA512_EXPAND);
-    SHA512_SCALAR_8STEPS(72, SHA512_EXPAND);
-    AState[0] += a; AState[1] += b; AState[2] += c; AState[3] += d;
-    AState[4] += e; AState[5] += f; AState[6] += g; AState[7] += h;
-    TArrayOps::SecureZero(W, sizeof(W));
+    const __m128i rotr8 = _mm_setr_epi8(1, 2, 3, 4, 5, 6, 7, 0, 9, 10, 11, 12, 13, 14, 15, 8);
+    const __m128i r1 = _mm_or_si128(_mm_srli_epi64(x, 1), _mm_slli_epi64(x, 63));
+    return _mm_xor_si128(_mm_xor_si128(r1, _mm_shuffle_epi8(x, rotr8)), _mm_srli_epi64(x, 7));
 }
 
-#undef SHA512_SCALAR_8STEPS
-#undef SHA512_EXPAND
-#undef SHA512_LOAD
-#undef SHA512_SCALAR_STEP
+inline __m128i SmallSigma1x2(__m128i x)
+{
+    const __m128i r19 = _mm_or_si128(_mm_srli_epi64(x, 19), _mm_slli_epi64(x, 45));
+    const __m128i r61 = _mm_or_si128(_mm_srli_epi64(x, 61), _mm_slli_epi64(x, 3));
+    return _mm_xor_si128(_mm_xor_si128(r19, r61), _mm_srli_epi64(x, 6));
+}
+
+#define SHA512_RING_STEP(a, b, c, d, e, f, g, h, x, y, i) \
+    do {                                                 \
+        const uint64_t hk = h + ring[(i) & 15];          \
+        const uint64_t dh = d + hk;                      \
+        const uint64_t ch = g ^ (e & (f ^ g));           \
+        const uint64_t s1e = BigSigma1(e);               \
+        const uint64_t t1 = (hk + ch) + s1e;             \
+        d = (dh + ch) + s1e;                             \
+        x = a ^ b;                                       \
+        h = (t1 + (b ^ (x & y))) + BigSigma0(a);         \
+    } while (0)
+
+// Words t + 16, t + 17 into X0 (which held words t, t + 1) and their W + K
+// into the ring slots of words t, t + 1, which the steps read before. The
+// barrier keeps the compiler from passing W + K to the steps in registers
+// (two extracts per pair, and spills): through memory is much faster.
+#define SHA512_RING_EXPAND(X0, X1, X4, X5, X7, t)                                                      \
+    do {                                                                                          \
+        const __m128i w1 = _mm_alignr_epi8(X1, X0, 8);                                            \
+        const __m128i w9 = _mm_alignr_epi8(X5, X4, 8);                                            \
+        X0 = _mm_add_epi64(_mm_add_epi64(X0, SmallSigma0x2(w1)), _mm_add_epi64(w9, SmallSigma1x2(X7))); \
+        _mm_store_si128(reinterpret_cast<__m128i*>(ring + ((t) & 15)),                            \
+                        _mm_add_epi64(X0, _mm_load_si128(reinterpret_cast<const __m128i*>(K + (t) + 16)))); \
+        __asm__ volatile("" : : : "memory");                                                       \
+    } while (0)
+
+#define SHA512_RING_PAIR(a, b, c, d, e, f, g, h, i)       \
+    SHA512_RING_STEP(a, b, c, d, e, f, g, h, x, y, (i));  \
+    SHA512_RING_STEP(h, a, b, c, d, e, f, g, y, x, (i) + 1)
+
+#define SHA512_RING_16STEPS(i, EXPAND)                     \
+    SHA512_RING_PAIR(a, b, c, d, e, f, g, h, (i) + 0);     \
+    EXPAND(X0, X1, X4, X5, X7, (i) + 0);                   \
+    SHA512_RING_PAIR(g, h, a, b, c, d, e, f, (i) + 2);     \
+    EXPAND(X1, X2, X5, X6, X0, (i) + 2);                   \
+    SHA512_RING_PAIR(e, f, g, h, a, b, c, d, (i) + 4);     \
+    EXPAND(X2, X3, X6, X7, X1, (i) + 4);                   \
+    SHA512_RING_PAIR(c, d, e, f, g, h, a, b, (i) + 6);     \
+    EXPAND(X3, X4, X7, X0, X2, (i) + 6);                   \
+    SHA512_RING_PAIR(a, b, c, d, e, f, g, h, (i) + 8);     \
+    EXPAND(X4, X5, X0, X1, X3, (i) + 8);                   \
+    SHA512_RING_PAIR(g, h, a, b, c, d, e, f, (i) + 10);    \
+    EXPAND(X5, X6, X1, X2, X4, (i) + 10);                  \
+    SHA512_RING_PAIR(e, f, g, h, a, b, c, d, (i) + 12);    \
+    EXPAND(X6, X7, X2, X3, X5, (i) + 12);                  \
+    SHA512_RING_PAIR(c, d, e, f, g, h, a, b, (i) + 14);    \
+    EXPAND(X7, X0, X3, X4, X6, (i) + 14)
+
+#define SHA512_RING_NO_EXPAND(X0, X1, X4, X5, X7, t) (void)0
+
+__attribute__((always_inline)) inline void RingBlock(uint64_t& a, uint64_t& b, uint64_t& c, uint64_t& d, uint64_t& e,
+                                                     uint64_t& f, uint64_t& g, uint64_t& h, const uint8_t* AData,
+                                                     uint64_t (&ring)[16])
+{
+    const __m128i byteSwap = _mm_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
+    const __m128i* in = reinterpret_cast<const __m128i*>(AData);
+    const __m128i* k = reinterpret_cast<const __m128i*>(K);
+    __m128i X0 = _mm_shuffle_epi8(_mm_loadu_si128(in + 0), byteSwap);
+    __m128i X1 = _mm_shuffle_epi8(_mm_loadu_si128(in + 1), byteSwap);
+    __m128i X2 = _mm_shuffle_epi8(_mm_loadu_si128(in + 2), byteSwap);
+    __m128i X3 = _mm_shuffle_epi8(_mm_loadu_si128(in + 3), byteSwap);
+    __m128i X4 = _mm_shuffle_epi8(_mm_loadu_si128(in + 4), byteSwap);
+    __m128i X5 = _mm_shuffle_epi8(_mm_loadu_si128(in + 5), byteSwap);
+    __m128i X6 = _mm_shuffle_epi8(_mm_loadu_si128(in + 6), byteSwap);
+    __m128i X7 = _mm_shuffle_epi8(_mm_loadu_si128(in + 7), byteSwap);
+    __m128i* r = reinterpret_cast<__m128i*>(ring);
+    _mm_store_si128(r + 0, _mm_add_epi64(X0, _mm_load_si128(k + 0)));
+    _mm_store_si128(r + 1, _mm_add_epi64(X1, _mm_load_si128(k + 1)));
+    _mm_store_si128(r + 2, _mm_add_epi64(X2, _mm_load_si128(k + 2)));
+    _mm_store_si128(r + 3, _mm_add_epi64(X3, _mm_load_si128(k + 3)));
+    _mm_store_si128(r + 4, _mm_add_epi64(X4, _mm_load_si128(k + 4)));
+    _mm_store_si128(r + 5, _mm_add_epi64(X5, _mm_load_si128(k + 5)));
+    _mm_store_si128(r + 6, _mm_add_epi64(X6, _mm_load_si128(k + 6)));
+    _mm_store_si128(r + 7, _mm_add_epi64(X7, _mm_load_si128(k + 7)));
+    const uint64_t s0 = a, s1 = b, s2 = c, s3 = d, s4 = e, s5 = f, s6 = g, s7 = h;
+    uint64_t x, y = b ^ c;
+    SHA512_RING_16STEPS(0, SHA512_RING_EXPAND);
+    SHA512_RING_16STEPS(16, SHA512_RING_EXPAND);
+    SHA512_RING_16STEPS(32, SHA512_RING_EXPAND);
+    SHA512_RING_16STEPS(48, SHA512_RING_EXPAND);
+    SHA512_RING_16STEPS(64, SHA512_RING_NO_EXPAND);
+    a += s0; b += s1; c += s2; d += s3; e += s4; f += s5; g += s6; h += s7;
+}
+
+void InlineBlocks(uint64_t* AState, const uint8_t* AData, size_t ABlockCount)
+{
+    alignas(16) uint64_t ring[16];
+    uint64_t a = AState[0], b = AState[1], c = AState[2], d = AState[3];
+    uint64_t e = AState[4], f = AState[5], g = AState[6], h = AState[7];
+    for (; ABlockCount != 0; --ABlockCount, AData += 128) RingBlock(a, b, c, d, e, f, g, h, AData, ring);
+    AState[0] = a; AState[1] = b; AState[2] = c; AState[3] = d;
+    AState[4] = e; AState[5] = f; AState[6] = g; AState[7] = h;
+    TArrayOps::SecureZero(ring, sizeof(ring));
+}
+
+#undef SHA512_RING_NO_EXPAND
+#undef SHA512_RING_16STEPS
+#undef SHA512_RING_PAIR
+#undef SHA512_RING_EXPAND
+#undef SHA512_RING_STEP
 
 // A short group repeats its last block in the unused lanes.
 void GroupBlocks(const uint8_t* AFirst, size_t ACount, const uint8_t* (&ABlocks)[4])
@@ -217,7 +289,7 @@ void GroupBlocks(const uint8_t* AFirst, size_t ACount, const uint8_t* (&ABlocks)
 void SHA512Compress::Avx2(uint64_t* AState, const uint8_t* AData, size_t ABlockCount)
 {
     if (ABlockCount < kMinBlocks) {
-        if (ABlockCount == 1) ScalarBlock(AState, AData);
+        InlineBlocks(AState, AData, ABlockCount);
         return;
     }
     TSchedule schedules[2];

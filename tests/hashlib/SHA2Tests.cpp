@@ -310,8 +310,9 @@ TEST(SHA2, Sha256ExtensionsMatchPortable)
     }
 }
 
-// The SHA-512 compressions agree for every block count around the group size
-// of four the vector path works in.
+// The SHA-512 compressions agree for every block count: the one-block-at-a-time
+// vector path below 16 blocks, the four-lane one around and past its group
+// size of four.
 TEST(SHA2, Sha512Avx2MatchesPortable)
 {
     if (!TCpuFeatures::HasAVX2() || !__builtin_cpu_supports("bmi2")) GTEST_SKIP() << "no AVX2 / BMI2 here";
