@@ -36,10 +36,11 @@ void Compress(uint64_t* AState, const uint8_t* AData, size_t ABlockCount)
 
 // One step; the callers rotate the roles of a..h instead of moving words.
 // Maj(a, b, c) = b ^ ((a ^ b) & (b ^ c)), and b ^ c is the previous step's
-// a ^ b: the two alternate between x and y.
+// a ^ b: the two alternate between x and y. k points at the constants of the
+// current 16 steps.
 #define SHA512_STEP(a, b, c, d, e, f, g, h, x, y, i, W_AT)                                \
     do {                                                                                 \
-        const uint64_t t1 = h + BigSigma1(e) + (g ^ (e & (f ^ g))) + K[i] + W_AT(i);     \
+        const uint64_t t1 = h + BigSigma1(e) + (g ^ (e & (f ^ g))) + k[i] + W_AT(i);     \
         x = a ^ b;                                                                       \
         d += t1;                                                                         \
         h = t1 + BigSigma0(a) + (b ^ (x & y));                                           \
@@ -76,11 +77,16 @@ void SHA512Compress::Portable(uint64_t* AState, const uint8_t* AData, size_t ABl
     for (const uint8_t* p = AData; ABlockCount != 0; --ABlockCount, p += 128) {
         uint64_t a = s0, b = s1, c = s2, d = s3, e = s4, f = s5, g = s6, h = s7;
         uint64_t x, y = b ^ c;
+        const uint64_t* k = K;
         SHA512_16STEPS(0, SHA512_LOAD);
-        SHA512_16STEPS(16, SHA512_EXPAND);
-        SHA512_16STEPS(32, SHA512_EXPAND);
-        SHA512_16STEPS(48, SHA512_EXPAND);
-        SHA512_16STEPS(64, SHA512_EXPAND);
+        // A loop of 16 steps (which bring a..h, x and y back to their roles)
+        // rather than straight code: fully unrolled, calls of two or more
+        // blocks ran far slower than the blocks one by one.
+#pragma GCC unroll 1
+        for (int j = 0; j < 4; ++j) {
+            k += 16;
+            SHA512_16STEPS(0, SHA512_EXPAND);
+        }
         s0 += a; s1 += b; s2 += c; s3 += d; s4 += e; s5 += f; s6 += g; s7 += h;
     }
     AState[0] = s0; AState[1] = s1; AState[2] = s2; AState[3] = s3;

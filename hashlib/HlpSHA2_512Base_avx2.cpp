@@ -196,7 +196,7 @@ inline __m128i SmallSigma1x2(__m128i x)
         const __m128i w9 = _mm_alignr_epi8(X5, X4, 8);                                            \
         X0 = _mm_add_epi64(_mm_add_epi64(X0, SmallSigma0x2(w1)), _mm_add_epi64(w9, SmallSigma1x2(X7))); \
         _mm_store_si128(reinterpret_cast<__m128i*>(ring + ((t) & 15)),                            \
-                        _mm_add_epi64(X0, _mm_load_si128(reinterpret_cast<const __m128i*>(K + (t) + 16)))); \
+                        _mm_add_epi64(X0, _mm_load_si128(reinterpret_cast<const __m128i*>(kNext + (t))))); \
         __asm__ volatile("" : : : "memory");                                                       \
     } while (0)
 
@@ -250,11 +250,17 @@ __attribute__((always_inline)) inline void RingBlock(uint64_t& a, uint64_t& b, u
     _mm_store_si128(r + 7, _mm_add_epi64(X7, _mm_load_si128(k + 7)));
     const uint64_t s0 = a, s1 = b, s2 = c, s3 = d, s4 = e, s5 = f, s6 = g, s7 = h;
     uint64_t x, y = b ^ c;
-    SHA512_RING_16STEPS(0, SHA512_RING_EXPAND);
-    SHA512_RING_16STEPS(16, SHA512_RING_EXPAND);
-    SHA512_RING_16STEPS(32, SHA512_RING_EXPAND);
-    SHA512_RING_16STEPS(48, SHA512_RING_EXPAND);
-    SHA512_RING_16STEPS(64, SHA512_RING_NO_EXPAND);
+    // A loop of 16 steps, which bring a..h, x, y and X0..X7 back to their
+    // roles. Fully unrolled, the block was 13 KB of straight code and every
+    // call of two or more blocks cost about 200 ns more than the blocks
+    // themselves (the decoders instead of the op cache, as far as timing
+    // shows); the loop is a fifth of the size.
+    const uint64_t* kNext = K + 16;
+#pragma GCC unroll 1
+    for (int j = 0; j < 4; ++j, kNext += 16) {
+        SHA512_RING_16STEPS(0, SHA512_RING_EXPAND);
+    }
+    SHA512_RING_16STEPS(0, SHA512_RING_NO_EXPAND);
     a += s0; b += s1; c += s2; d += s3; e += s4; f += s5; g += s6; h += s7;
 }
 
