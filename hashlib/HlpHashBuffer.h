@@ -18,5 +18,4 @@ struct THashBuffer {
     bool Feed(const uint8_t* AData, int32_t ADataLength, int32_t& AStartIndex, int32_t& ALength,
               uint64_t& AProcessedBytes);
     int32_t Length() const { return static_cast<int32_t>(Data.size()); }
-    bool IsEmpty() const { return Pos == 0; }
 };
