@@ -5,12 +5,14 @@
 #include "Crc.h"
 #include "Formatting.h"
 
-#include "HlpHashFactory.h"
-#include "HlpHashResult.h"
-#include "HlpIHash.h"
-#include "HlpStreams.h"
+#include "factory/HlpHashFactory.h"
+#include "core/HlpHashResult.h"
+#include "core/HlpIHash.h"
+#include "core/HlpStreams.h"
 
 #include <ctime>
+
+using namespace HashLib;
 
 namespace {
 std::string LowerAZ(std::string AText)

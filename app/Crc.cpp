@@ -1,13 +1,15 @@
 #include "Crc.h"
 
-#include "HlpCpuFeatures.h"
-#include "HlpStreams.h"
+#include "core/HlpCpuFeatures.h"
+#include "core/HlpStreams.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
 #include <zlib.h>
+
+using namespace HashLib;
 
 namespace {
 constexpr uint64_t kReflectedPoly = 0x95AC9329AC4BC9B5ULL;

@@ -1,6 +1,6 @@
 #include "Formatting.h"
 
-#include "HlpStreams.h"
+#include "core/HlpStreams.h"
 
 #include <cerrno>
 #include <cmath>
@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace HashLib;
 
 std::string FormatElapsed(int32_t AMilliseconds)
 {

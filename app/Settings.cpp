@@ -3,7 +3,7 @@
 #include "AlgorithmList.h"
 #include "IniFile.h"
 
-#include "HlpStreams.h"
+#include "core/HlpStreams.h"
 
 #include <cstdlib>
 #include <dirent.h>
@@ -11,6 +11,8 @@
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace HashLib;
 
 namespace {
 const char kSettingsName[] = "quillsum.ini";

@@ -7,7 +7,7 @@
 #include "Formatting.h"
 #include "Settings.h"
 
-#include "HlpStreams.h"
+#include "core/HlpStreams.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -19,6 +19,8 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+
+using namespace HashLib;
 
 TForm1* Form1 = nullptr;
 

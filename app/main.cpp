@@ -5,12 +5,14 @@
 #include "DialogSeam.h"
 #include "Unit1.h"
 
-#include "HlpHashLibStartup.h"
+#include "core/HlpHashLibStartup.h"
 
 #include <wx/app.h>
 
 #include <string>
 #include <vector>
+
+using namespace HashLib;
 
 namespace {
 

@@ -1,30 +1,24 @@
-// Throughput of every algorithm the factory knows, each beside an independent
-// implementation of the same algorithm (OpenSSL, zlib) measured in the same
-// run. Ours and the peer take turns (ours, peer, ours, peer, ...) so that a
-// noisy, shared machine hurts both alike; the summary compares medians.
+// Throughput of every algorithm the factory knows, each beside the
+// independent implementations registered as its peers (BenchPeers.h),
+// measured in the same run. Ours and the peers take turns (ours, peer 1,
+// peer 2, ours, ...) so that a noisy, shared machine hurts all alike; the
+// summary compares medians and gives ours / fastest peer.
 //
 // Standard Google Benchmark flags pass through. --benchmark_repetitions=N
 // sets the number of turns (default 5) instead of repeating each benchmark
 // on its own; --benchmark_min_time defaults to 0.1 s per turn.
-#include "HlpCpuFeatures.h"
-#include "HlpHashFactory.h"
+// --sizes=0,64,1KiB,16KiB,1MiB picks the message sizes (default 1MiB,1KiB);
+// at small sizes the table shows nanoseconds per message as well.
+#include "BenchPeers.h"
 
-#if defined(QUILLSUM_BENCH_APP_CRC) && __has_include("Crc.h")
-#include "Crc.h"
-#define QUILLSUM_HAVE_APP_CRC 1
-#endif
-
-#include <benchmark/benchmark.h>
-#include <openssl/evp.h>
-#include <openssl/provider.h>
-#include <zlib.h>
+#include "core/HlpCpuFeatures.h"
+#include "factory/HlpHashFactory.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -32,229 +26,52 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace HashLib;
+using namespace bench;
+
 namespace {
 
-enum class TPeerKind {
-    OpenSSL,     // EVP digest of the given name
-    ZlibAdler32, // zlib adler32
-    ZlibCrc32,   // zlib crc32
-    Library,     // another create function of our own, e.g. SHA-1 for SHA-0
-};
-
-struct TPeerRow {
-    const char* CreateName;
-    TPeerKind Kind;
-    const char* PeerName;
-};
-
-// The independent implementation of each algorithm; a new peer is one row.
-// Algorithms without a row are measured alone.
-constexpr TPeerRow kPeers[] = {
-    {"CreateAdler32", TPeerKind::ZlibAdler32, "adler32"},
-    {"CreateMD2", TPeerKind::OpenSSL, "MD2"},
-    {"CreateMD4", TPeerKind::OpenSSL, "MD4"},
-    {"CreateMD5", TPeerKind::OpenSSL, "MD5"},
-    // Nothing else implements SHA-0; SHA-1 has the same compression work.
-    {"CreateSHA0", TPeerKind::Library, "CreateSHA1"},
-    {"CreateSHA1", TPeerKind::OpenSSL, "SHA1"},
-    {"CreateSHA2_224", TPeerKind::OpenSSL, "SHA224"},
-    {"CreateSHA2_256", TPeerKind::OpenSSL, "SHA256"},
-    {"CreateSHA2_384", TPeerKind::OpenSSL, "SHA384"},
-    {"CreateSHA2_512", TPeerKind::OpenSSL, "SHA512"},
-    {"CreateSHA2_512_224", TPeerKind::OpenSSL, "SHA512-224"},
-    {"CreateSHA2_512_256", TPeerKind::OpenSSL, "SHA512-256"},
-    {"CreateSHA3_224", TPeerKind::OpenSSL, "SHA3-224"},
-    {"CreateSHA3_256", TPeerKind::OpenSSL, "SHA3-256"},
-    {"CreateSHA3_384", TPeerKind::OpenSSL, "SHA3-384"},
-    {"CreateSHA3_512", TPeerKind::OpenSSL, "SHA3-512"},
-    {"CreateBlake2B_512", TPeerKind::OpenSSL, "BLAKE2B-512"},
-    {"CreateBlake2S_256", TPeerKind::OpenSSL, "BLAKE2S-256"},
-    {"CreateRIPEMD160", TPeerKind::OpenSSL, "RIPEMD160"},
-    {"CreateWhirlPool", TPeerKind::OpenSSL, "WHIRLPOOL"},
-};
-
 struct TMessage {
-    const char* Label;
+    std::string Label;
     TBytes Data;
 };
 
-std::vector<TMessage>& Messages()
+bool ParseSize(const std::string& AText, size_t& ASize)
 {
-    static std::vector<TMessage> messages = [] {
-        std::vector<TMessage> list;
-        for (const auto& [label, size] : {std::pair{"1MiB", size_t{1} << 20}, std::pair{"1KiB", size_t{1} << 10}}) {
-            TBytes data(size);
-            for (size_t i = 0; i < size; ++i) data[i] = static_cast<uint8_t>(i % 251);
-            list.push_back({label, std::move(data)});
-        }
-        return list;
-    }();
-    return messages;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(AText.c_str(), &end, 10);
+    if (end == AText.c_str()) return false;
+    const std::string unit = end;
+    const size_t factor = unit.empty() || unit == "B" ? 1 : unit == "KiB" ? 1024 : unit == "MiB" ? 1 << 20 : 0;
+    if (factor == 0 || value > (1ull << 32)) return false;
+    ASize = static_cast<size_t>(value) * factor;
+    return true;
 }
 
-using TRunFunction = std::function<void(benchmark::State&, const TBytes&)>;
-
-struct TEntry {
-    std::string Algorithm;
-    TRunFunction Ours;
-    std::string PeerLabel; // empty: no peer
-    TRunFunction Peer;
-    std::string Note;
-};
-
-TRunFunction LibraryRun(IHashPtr AHash)
+std::vector<TMessage> MakeMessages(const std::string& ASizes)
 {
-    return [hash = std::move(AHash)](benchmark::State& AState, const TBytes& AData) {
-        for (auto _ : AState) {
-            IHashResultPtr result = hash->ComputeBytes(AData);
-            benchmark::DoNotOptimize(result.get());
+    std::vector<TMessage> list;
+    size_t start = 0;
+    while (start <= ASizes.size()) {
+        size_t comma = ASizes.find(',', start);
+        if (comma == std::string::npos) comma = ASizes.size();
+        const std::string label = ASizes.substr(start, comma - start);
+        size_t size = 0;
+        if (!ParseSize(label, size)) {
+            std::cerr << "invalid size in --sizes: " << label << "\n";
+            std::exit(1);
         }
-    };
-}
-
-TRunFunction OpenSslRun(const EVP_MD* AMd)
-{
-    return [AMd](benchmark::State& AState, const TBytes& AData) {
-        EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-        unsigned char digest[EVP_MAX_MD_SIZE];
-        unsigned int length = 0;
-        for (auto _ : AState) {
-            if (ctx == nullptr || EVP_DigestInit_ex(ctx, AMd, nullptr) != 1 ||
-                EVP_DigestUpdate(ctx, AData.data(), AData.size()) != 1 ||
-                EVP_DigestFinal_ex(ctx, digest, &length) != 1) {
-                AState.SkipWithError("OpenSSL digest failed");
-                break;
-            }
-            benchmark::DoNotOptimize(digest);
-            benchmark::ClobberMemory();
-        }
-        EVP_MD_CTX_free(ctx);
-    };
-}
-
-void ZlibAdler32Run(benchmark::State& AState, const TBytes& AData)
-{
-    for (auto _ : AState) {
-        uLong sum = adler32_z(1, AData.data(), AData.size());
-        benchmark::DoNotOptimize(sum);
+        TBytes data(size);
+        for (size_t i = 0; i < size; ++i) data[i] = static_cast<uint8_t>(i % 251);
+        list.push_back({label, std::move(data)});
+        start = comma + 1;
     }
+    return list;
 }
 
-void ZlibCrc32Run(benchmark::State& AState, const TBytes& AData)
+std::string BenchName(const TRow& ARow, const TMessage& AMessage, const std::string& ASide)
 {
-    for (auto _ : AState) {
-        uLong crc = crc32_z(0, AData.data(), AData.size());
-        benchmark::DoNotOptimize(crc);
-    }
-}
-
-TBytes OpenSslDigest(const EVP_MD* AMd, const TBytes& AData)
-{
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(AData.data(), AData.size(), digest, &length, AMd, nullptr) != 1) return {};
-    return TBytes(digest, digest + length);
-}
-
-struct TMdDeleter {
-    void operator()(EVP_MD* AMd) const { EVP_MD_free(AMd); }
-};
-// Fetched once; the benchmarks only borrow them.
-std::vector<std::unique_ptr<EVP_MD, TMdDeleter>> gFetched;
-
-const TPeerRow* FindPeer(const std::string& ACreateName)
-{
-    for (const TPeerRow& row : kPeers)
-        if (ACreateName == row.CreateName) return &row;
-    return nullptr;
-}
-
-std::vector<TEntry> BuildEntries()
-{
-    // Explicitly loading one provider stops the default one from loading by
-    // itself, so both are named; MD4 and Whirlpool live in "legacy".
-    OSSL_PROVIDER_load(nullptr, "default");
-    const bool haveLegacy = OSSL_PROVIDER_load(nullptr, "legacy") != nullptr;
-
-    const TBytes& probe = Messages().back().Data;
-    std::vector<TEntry> entries;
-    for (const std::string& name : THashFactory::Names()) {
-        THashFactory::TCreateFunction create = THashFactory::Find(name);
-        if (create == nullptr) continue;
-        TEntry entry;
-        entry.Algorithm = name.rfind("Create", 0) == 0 ? name.substr(6) : name;
-        IHashPtr ours = create();
-        const TBytes digest = ours->ComputeBytes(probe)->GetBytes();
-        entry.Ours = LibraryRun(ours);
-
-        TBytes peerDigest;
-        if (const TPeerRow* peer = FindPeer(name)) {
-            switch (peer->Kind) {
-            case TPeerKind::OpenSSL: {
-                EVP_MD* md = EVP_MD_fetch(nullptr, peer->PeerName, nullptr);
-                if (md == nullptr) {
-                    entry.Note = std::string("OpenSSL ") + peer->PeerName + " unavailable" +
-                                 (haveLegacy ? "" : " (no legacy provider)");
-                    break;
-                }
-                gFetched.emplace_back(md);
-                entry.PeerLabel = std::string("OpenSSL ") + peer->PeerName;
-                entry.Peer = OpenSslRun(md);
-                peerDigest = OpenSslDigest(md, probe);
-                break;
-            }
-            case TPeerKind::ZlibAdler32: {
-                entry.PeerLabel = "zlib adler32";
-                entry.Peer = ZlibAdler32Run;
-                const uint32_t sum = static_cast<uint32_t>(adler32_z(1, probe.data(), probe.size()));
-                peerDigest = {static_cast<uint8_t>(sum >> 24), static_cast<uint8_t>(sum >> 16),
-                              static_cast<uint8_t>(sum >> 8), static_cast<uint8_t>(sum)};
-                break;
-            }
-            case TPeerKind::ZlibCrc32:
-                entry.PeerLabel = "zlib crc32";
-                entry.Peer = ZlibCrc32Run;
-                break;
-            case TPeerKind::Library:
-                if (THashFactory::TCreateFunction other = THashFactory::Find(peer->PeerName)) {
-                    entry.PeerLabel = std::string("ours ") + (peer->PeerName + 6);
-                    entry.Peer = LibraryRun(other());
-                    entry.Note = "reference: own code, not independent";
-                } else {
-                    entry.Note = std::string(peer->PeerName + 6) + " not built yet";
-                }
-                break;
-            }
-        }
-        // A peer that computes something else would make the ratio meaningless.
-        if (!peerDigest.empty() && peerDigest != digest) entry.Note = "DIGEST DIFFERS FROM PEER";
-        entries.push_back(std::move(entry));
-    }
-
-#ifdef QUILLSUM_HAVE_APP_CRC
-    entries.push_back({"CRC32",
-                       [](benchmark::State& AState, const TBytes& AData) {
-                           for (auto _ : AState) {
-                               uint32_t crc = Crc32Step(0, AData.data(), static_cast<uint32_t>(AData.size()));
-                               benchmark::DoNotOptimize(crc);
-                           }
-                       },
-                       "zlib crc32", ZlibCrc32Run, "app Crc32Step"});
-    entries.push_back({"CRC64",
-                       [](benchmark::State& AState, const TBytes& AData) {
-                           for (auto _ : AState) {
-                               uint64_t crc = Crc64Step(0, AData.data(), static_cast<uint32_t>(AData.size()));
-                               benchmark::DoNotOptimize(crc);
-                           }
-                       },
-                       "zlib crc32", ZlibCrc32Run, "app Crc64Step; CRC-32 as yardstick"});
-#endif
-    return entries;
-}
-
-std::string BenchName(const TEntry& AEntry, const TMessage& AMessage, const char* ASide)
-{
-    return AEntry.Algorithm + "/" + AMessage.Label + "/" + ASide;
+    return ARow.Algorithm + "/" + AMessage.Label + "/" + ASide;
 }
 
 void Register(const std::string& AName, const TRunFunction& ARun, const TBytes& AData)
@@ -262,11 +79,12 @@ void Register(const std::string& AName, const TRunFunction& ARun, const TBytes& 
     benchmark::RegisterBenchmark(AName.c_str(), [ARun, &AData](benchmark::State& AState) {
         ARun(AState, AData);
         AState.SetBytesProcessed(static_cast<int64_t>(AState.iterations()) * static_cast<int64_t>(AData.size()));
+        AState.SetItemsProcessed(static_cast<int64_t>(AState.iterations()));
     });
 }
 
 // Passes every run on to the reporter the flags asked for and keeps the
-// bytes per second of each for the summary.
+// messages per second of each for the summary.
 class TCollectingReporter final : public benchmark::BenchmarkReporter {
 public:
     explicit TCollectingReporter(std::unique_ptr<benchmark::BenchmarkReporter> AInner) : Inner(std::move(AInner)) {}
@@ -277,7 +95,7 @@ public:
     {
         for (const Run& run : AReports) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            auto counter = run.counters.find("bytes_per_second");
+            auto counter = run.counters.find("items_per_second");
             if (counter != run.counters.end()) Rates[run.run_name.function_name].push_back(counter->second.value);
         }
         Inner->ReportRuns(AReports);
@@ -306,16 +124,15 @@ std::unique_ptr<benchmark::BenchmarkReporter> MakeReporter(const std::string& AF
                                                               : benchmark::ConsoleReporter::OO_None);
 }
 
-// Median in MB/s (10^6 bytes), or a negative value when nothing ran.
-double MedianMBps(const std::map<std::string, std::vector<double>>& ARates, const std::string& AName)
+// Median messages per second, or a negative value when nothing ran.
+double Median(const std::map<std::string, std::vector<double>>& ARates, const std::string& AName)
 {
     auto it = ARates.find(AName);
     if (it == ARates.end() || it->second.empty()) return -1.0;
     std::vector<double> values = it->second;
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
-    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-    return median / 1e6;
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
 std::string Number(double AValue, const char* AFormat)
@@ -326,45 +143,84 @@ std::string Number(double AValue, const char* AFormat)
     return text;
 }
 
-void PrintSummary(std::ostream& AOut, const std::vector<TEntry>& AEntries,
+// MB/s (10^6 bytes) for messages of 1 KiB and more, ns per message below.
+std::string Speed(double AMessagesPerSecond, size_t ASize)
+{
+    if (AMessagesPerSecond < 0) return "-";
+    if (ASize >= 1024) return Number(AMessagesPerSecond * static_cast<double>(ASize) / 1e6, "%.1f MB/s");
+    return Number(1e9 / AMessagesPerSecond, "%.1f ns");
+}
+
+std::string Join(const std::vector<std::string>& AParts)
+{
+    std::string s;
+    for (const std::string& part : AParts) s += (s.empty() ? "" : "; ") + part;
+    return s;
+}
+
+void PrintSummary(std::ostream& AOut, const std::vector<TRow>& ARows, const std::vector<TMessage>& AMessages,
                   const std::map<std::string, std::vector<double>>& ARates, int ARounds)
 {
-    const char* portable = std::getenv("QUILLSUM_PORTABLE");
-    AOut << "\nSummary: medians of " << ARounds << " turn(s), ours and peer taking turns; MB/s = 10^6 bytes per second\n"
-         << "Fast paths: SHA-NI " << (TCpuFeatures::HasSHA() ? "yes" : "no") << ", SSSE3 "
-         << (TCpuFeatures::HasSSSE3() ? "yes" : "no") << ", SSE4.1 " << (TCpuFeatures::HasSSE41() ? "yes" : "no")
-         << ", AVX2 " << (TCpuFeatures::HasAVX2() ? "yes" : "no") << ", PCLMUL "
-         << (TCpuFeatures::HasPCLMUL() ? "yes" : "no")
-         << (portable != nullptr ? std::string("  (QUILLSUM_PORTABLE=") + portable + ")" : std::string()) << "\n\n";
+    const char* isa = std::getenv("QUILLSUM_ISA");
+    AOut << "\nSummary: medians of " << ARounds << " turn(s), ours and peers taking turns; MB/s = 10^6 bytes/s\n"
+         << "Level: " << TCpuFeatures::LevelName(TCpuFeatures::Level()) << " (processor "
+         << TCpuFeatures::LevelName(TCpuFeatures::ProcessorLevel()) << (isa ? std::string(", QUILLSUM_ISA=") + isa : "")
+         << "); SHA-NI " << (TCpuFeatures::HasSHA() ? "yes" : "no") << "\n\n";
 
-    char line[256];
-    std::snprintf(line, sizeof line, "%-18s %-5s %10s  %-22s %10s %10s  %s\n", "Algorithm", "Size", "Ours MB/s", "Peer",
-                  "Peer MB/s", "Ours/peer", "Note");
+    char line[512];
+    std::snprintf(line, sizeof line, "%-22s %-6s %14s  %-28s %14s %9s  %s\n", "Algorithm", "Size", "Ours", "Peer",
+                  "Peer", "Ours/peer", "Note");
     AOut << line;
-    for (const TEntry& entry : AEntries) {
-        for (const TMessage& message : Messages()) {
-            const double ours = MedianMBps(ARates, BenchName(entry, message, "ours"));
-            const double peer = entry.PeerLabel.empty() ? -1.0 : MedianMBps(ARates, BenchName(entry, message, "peer"));
-            if (ours < 0 && peer < 0) continue; // filtered out
-            const double ratio = ours > 0 && peer > 0 ? ours / peer : -1.0;
-            std::snprintf(line, sizeof line, "%-18s %-5s %10s  %-22s %10s %10s  %s\n", entry.Algorithm.c_str(),
-                          message.Label, Number(ours, "%.1f").c_str(),
-                          entry.PeerLabel.empty() ? "-" : entry.PeerLabel.c_str(), Number(peer, "%.1f").c_str(),
-                          Number(ratio, "%.2f").c_str(), entry.Note.c_str());
-            AOut << line;
+    for (const TRow& row : ARows) {
+        for (const TMessage& message : AMessages) {
+            const double ours = Median(ARates, BenchName(row, message, "ours"));
+            if (ours < 0) continue; // filtered out
+            double best = -1.0;
+            for (const TPeer& peer : row.Peers) best = std::max(best, Median(ARates, BenchName(row, message, peer.Label)));
+            std::vector<const TPeer*> peers;
+            for (const TPeer& peer : row.Peers) peers.push_back(&peer);
+            if (peers.empty()) peers.push_back(nullptr);
+            for (const TPeer* peer : peers) {
+                const double theirs = peer ? Median(ARates, BenchName(row, message, peer->Label)) : -1.0;
+                const double ratio = ours > 0 && theirs > 0 ? ours / theirs : -1.0;
+                std::vector<std::string> notes = row.Notes;
+                if (peer && !peer->Note.empty()) notes.push_back(peer->Note);
+                if (peer && peers.size() > 1 && theirs == best) notes.insert(notes.begin(), "fastest peer");
+                std::snprintf(line, sizeof line, "%-22s %-6s %14s  %-28s %14s %9s  %s\n", row.Algorithm.c_str(),
+                              message.Label.c_str(), Speed(ours, message.Data.size()).c_str(),
+                              peer ? peer->Label.c_str() : "-", Speed(theirs, message.Data.size()).c_str(),
+                              Number(ratio, "%.2f").c_str(), Join(notes).c_str());
+                AOut << line;
+            }
         }
     }
     AOut.flush();
+}
+
+// Our side of a row, and the check that every peer computes our digest: a
+// peer that computes something else would make the ratio meaningless.
+void Prepare(TRow& ARow, const TBytes& AProbe)
+{
+    if (!ARow.Ours) {
+        THashFactory::TCreateFunction create = THashFactory::Find(ARow.CreateName);
+        ARow.Ours = LibraryRun(create());
+        ARow.OursDigest = LibraryDigest(create());
+    }
+    if (!ARow.OursDigest) return;
+    const TBytes ours = ARow.OursDigest(AProbe);
+    for (TPeer& peer : ARow.Peers)
+        if (peer.Digest && peer.Digest(AProbe) != ours) peer.Note = "DIGEST DIFFERS FROM OURS " + peer.Note;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // Our own flag handling first: repetitions become interleaved turns.
+    // Our own flags first: repetitions become interleaved turns.
     int rounds = 5;
     bool haveMinTime = false;
     std::string format = "console";
+    std::string sizes = "1MiB,1KiB";
     std::vector<std::string> args;
     for (int i = 0; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -376,6 +232,10 @@ int main(int argc, char** argv)
                 return 1;
             }
             rounds = static_cast<int>(value);
+            continue;
+        }
+        if (i > 0 && arg.rfind("--sizes=", 0) == 0) {
+            sizes = arg.substr(8);
             continue;
         }
         if (arg.rfind("--benchmark_min_time=", 0) == 0) haveMinTime = true;
@@ -390,22 +250,23 @@ int main(int argc, char** argv)
     benchmark::Initialize(&count, pointers.data());
     if (benchmark::ReportUnrecognizedArguments(count, pointers.data())) return 1;
 
-    const std::vector<TEntry> entries = BuildEntries();
-    for (const TEntry& entry : entries) {
-        for (const TMessage& message : Messages()) {
-            const std::string ours = BenchName(entry, message, "ours");
-            const std::string peer = BenchName(entry, message, "peer");
+    const std::vector<TMessage> messages = MakeMessages(sizes);
+    std::vector<TRow> rows = Rows();
+    const TBytes probe(TBytes(1000, 0x5A));
+    for (TRow& row : rows) Prepare(row, probe);
+    for (const TRow& row : rows) {
+        for (const TMessage& message : messages) {
             for (int round = 0; round < rounds; ++round) {
-                Register(ours, entry.Ours, message.Data);
-                if (!entry.PeerLabel.empty()) Register(peer, entry.Peer, message.Data);
+                Register(BenchName(row, message, "ours"), row.Ours, message.Data);
+                for (const TPeer& peer : row.Peers) Register(BenchName(row, message, peer.Label), peer.Run, message.Data);
             }
         }
     }
 
     TCollectingReporter reporter(MakeReporter(format));
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (!reporter.Rates.empty()) PrintSummary(format == "console" ? std::cout : std::cerr, entries, reporter.Rates, rounds);
+    if (!reporter.Rates.empty())
+        PrintSummary(format == "console" ? std::cout : std::cerr, rows, messages, reporter.Rates, rounds);
     benchmark::Shutdown();
-    gFetched.clear();
     return 0;
 }

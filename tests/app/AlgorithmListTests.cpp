@@ -1,11 +1,13 @@
 #include "AlgorithmList.h"
 
-#include "HlpHashFactory.h"
+#include "factory/HlpHashFactory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <set>
+
+using namespace HashLib;
 
 TEST(AlgorithmList, HasSeventyFiveEntriesWithMd5AsDefault)
 {

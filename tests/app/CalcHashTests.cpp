@@ -3,14 +3,16 @@
 #include "AlgorithmList.h"
 #include "CalcHash.h"
 
-#include "HlpHashFactory.h"
-#include "HlpStreams.h"
+#include "factory/HlpHashFactory.h"
+#include "core/HlpStreams.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <cstdio>
 #include <sys/stat.h>
+
+using namespace HashLib;
 
 namespace {
 struct TFakeView : ICalcHashView {

@@ -3,13 +3,15 @@
 #include "Crc.h"
 #include "Formatting.h"
 
-#include "HlpCpuFeatures.h"
-#include "HlpStreams.h"
+#include "core/HlpCpuFeatures.h"
+#include "core/HlpStreams.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <cstring>
+
+using namespace HashLib;
 
 namespace {
 const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }

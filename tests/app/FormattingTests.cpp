@@ -2,12 +2,14 @@
 #include "../Unprivileged.h"
 #include "Formatting.h"
 
-#include "HlpStreams.h"
+#include "core/HlpStreams.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <sys/stat.h>
+
+using namespace HashLib;
 
 TEST(FormatElapsed, Table)
 {

@@ -1,6 +1,6 @@
 // Starts the toolkit once for all window tests. Listing the tests needs no
 // display, so the toolkit is left alone then.
-#include "HlpHashLibStartup.h"
+#include "core/HlpHashLibStartup.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+
+using namespace HashLib;
 
 namespace {
 

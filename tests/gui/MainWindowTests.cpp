@@ -2,12 +2,14 @@
 
 #include "Actions.h"
 #include "AlgorithmList.h"
-#include "HlpHashFactory.h"
+#include "factory/HlpHashFactory.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/filedlg.h>
 #include <wx/panel.h>
+
+using namespace HashLib;
 
 namespace {
 

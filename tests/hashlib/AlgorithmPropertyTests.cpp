@@ -1,11 +1,13 @@
 // The same checks for every algorithm the factory creates: adding a factory
 // row is all it takes for a new algorithm to get them.
-#include "HlpHashFactory.h"
+#include "factory/HlpHashFactory.h"
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
+
+using namespace HashLib;
 
 using namespace testutil;
 

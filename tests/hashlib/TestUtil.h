@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers shared by the library tests.
-#include "HlpHashLibTypes.h"
+#include "core/HlpHashLibTypes.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 namespace testutil {
+
+using HashLib::TBytes;
 
 inline TBytes Bytes(const std::string& AText) { return TBytes(AText.begin(), AText.end()); }
 

@@ -1,0 +1,29 @@
+#include "checksum/HlpFNV64.h"
+
+namespace HashLib {
+
+namespace {
+constexpr uint64_t kPrime = 0x100000001B3;
+}
+
+TFNV64::TFNV64() : THash(8, 1) {}
+
+void TFNV64::Initialize() { HashValue = 0; }
+
+void TFNV64::TransformPtr(const uint8_t* AData, size_t ALength)
+{
+    uint64_t h = HashValue;
+    for (size_t i = 0; i < ALength; ++i) h = (h * kPrime) ^ AData[i];
+    HashValue = h;
+}
+
+IHashResultPtr TFNV64::TransformFinal()
+{
+    auto result = std::make_shared<THashResult>(HashValue);
+    Initialize();
+    return result;
+}
+
+IHashPtr TFNV64::Clone() const { return CloneOf(*this); }
+
+} // namespace HashLib

@@ -1,0 +1,102 @@
+#include "core/HlpCpuFeatures.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
+namespace HashLib {
+
+namespace TCpuFeatures {
+
+namespace {
+
+#if defined(__x86_64__) || defined(__i386__)
+bool CpuidSha()
+{
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) && ((b >> 29) & 1);
+}
+
+// __builtin_cpu_supports also checks that the system saves the vector
+// registers (XGETBV) for AVX and AVX-512.
+TLevel DetectLevel()
+{
+    __builtin_cpu_init();
+    if (!__builtin_cpu_supports("sse4.1") || !__builtin_cpu_supports("ssse3")) return TLevel::Portable;
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("bmi") || !__builtin_cpu_supports("bmi2"))
+        return TLevel::SSE41;
+    if (!__builtin_cpu_supports("avx512f") || !__builtin_cpu_supports("avx512vl") ||
+        !__builtin_cpu_supports("avx512bw") || !__builtin_cpu_supports("avx512dq"))
+        return TLevel::AVX2;
+    return TLevel::AVX512;
+}
+#else
+TLevel DetectLevel() { return TLevel::Portable; }
+#endif
+
+TLevel CapFromEnvironment()
+{
+    const char* portable = std::getenv("QUILLSUM_PORTABLE");
+    if (portable && *portable && std::strcmp(portable, "0") != 0) return TLevel::Portable;
+    const char* isa = std::getenv("QUILLSUM_ISA");
+    if (isa)
+        for (TLevel level : {TLevel::Portable, TLevel::SSE41, TLevel::AVX2, TLevel::AVX512})
+            if (std::strcmp(isa, LevelName(level)) == 0) return level;
+    return TLevel::AVX512;
+}
+
+bool AtLeast(TLevel ALevel) { return static_cast<int>(Level()) >= static_cast<int>(ALevel); }
+
+} // namespace
+
+TLevel ProcessorLevel()
+{
+    static const TLevel level = DetectLevel();
+    return level;
+}
+
+TLevel Level()
+{
+    static const TLevel level = [] {
+        const TLevel cap = CapFromEnvironment();
+        return static_cast<int>(cap) < static_cast<int>(ProcessorLevel()) ? cap : ProcessorLevel();
+    }();
+    return level;
+}
+
+const char* LevelName(TLevel ALevel)
+{
+    switch (ALevel) {
+    case TLevel::Portable: return "portable";
+    case TLevel::SSE41: return "sse41";
+    case TLevel::AVX2: return "avx2";
+    case TLevel::AVX512: return "avx512";
+    }
+    return "portable";
+}
+
+bool PortableOnly() { return Level() == TLevel::Portable; }
+
+#if defined(__x86_64__) || defined(__i386__)
+bool HasSSSE3() { return AtLeast(TLevel::SSE41); }
+bool HasSSE41() { return AtLeast(TLevel::SSE41); }
+bool HasPCLMUL() { return AtLeast(TLevel::SSE41) && __builtin_cpu_supports("pclmul"); }
+bool HasSHA() { return AtLeast(TLevel::SSE41) && CpuidSha(); }
+bool HasAVX2() { return AtLeast(TLevel::AVX2); }
+bool HasAVX512() { return AtLeast(TLevel::AVX512); }
+#else
+bool HasSSSE3() { return false; }
+bool HasSSE41() { return false; }
+bool HasPCLMUL() { return false; }
+bool HasSHA() { return false; }
+bool HasAVX2() { return false; }
+bool HasAVX512() { return false; }
+#endif
+
+} // namespace TCpuFeatures
+
+} // namespace HashLib

@@ -1,0 +1,65 @@
+#include "core/HlpHashLibStartup.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <mutex>
+
+namespace HashLib {
+
+namespace {
+
+struct TTableSlot {
+    void (*Build)() = nullptr;
+    void (*Free)() = nullptr;
+};
+
+// A function-local array: registrations come from static initialisers of
+// other units, which may run before this unit's own.
+TTableSlot* Slots()
+{
+    static TTableSlot slots[THashLibStartup::kTableStepCount];
+    return slots;
+}
+
+bool GInitialized = false;
+
+void FreeTables()
+{
+    for (int i = THashLibStartup::kTableStepCount - 1; i >= 0; --i)
+        if (Slots()[i].Free) Slots()[i].Free();
+}
+
+void RunSteps()
+{
+    // Byte strings and file names are UTF-8 text. Only the character type
+    // changes: number formatting stays as the C locale has it.
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "");
+    for (int i = 0; i < THashLibStartup::kTableStepCount; ++i)
+        if (Slots()[i].Build) Slots()[i].Build();
+    std::atexit(FreeTables);
+    GInitialized = true;
+}
+
+} // namespace
+
+namespace THashLibStartup {
+
+void Initialize()
+{
+    static std::once_flag once;
+    std::call_once(once, RunSteps);
+}
+
+bool IsInitialized() { return GInitialized; }
+
+bool RegisterTables(TTableStep AStep, void (*ABuild)(), void (*AFree)())
+{
+    TTableSlot& slot = Slots()[static_cast<int>(AStep)];
+    slot.Build = ABuild;
+    slot.Free = AFree;
+    return true;
+}
+
+} // namespace THashLibStartup
+
+} // namespace HashLib

@@ -1,0 +1,71 @@
+// Which code each algorithm runs at the level of this test run: a fast path
+// that is built but never chosen, or chosen above its level, shows here.
+// The test command runs the suite once per level this processor has.
+#include "core/HlpCpuFeatures.h"
+#include "md/HlpSHA1.h"
+#include "md/HlpSHA2_256Base.h"
+#include "md/HlpSHA2_512Base.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
+using namespace HashLib;
+using TLevel = TCpuFeatures::TLevel;
+
+namespace {
+
+struct TPathRow {
+    const char* Algorithm;
+    const char* (*ActivePath)();
+    /// The path expected at the run's level; a feature outside the levels
+    /// (the SHA extensions) is asked of the processor itself.
+    std::function<std::string(TLevel)> Expected;
+};
+
+bool ProcessorHasSha()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) && ((b >> 29) & 1);
+#else
+    return false;
+#endif
+}
+
+std::string ShaNiFrom(TLevel ALevel) { return ALevel >= TLevel::SSE41 && ProcessorHasSha() ? "shani" : "portable"; }
+
+const TPathRow kRows[] = {
+    {"SHA-1", &TSHA1::ActivePath, ShaNiFrom},
+    {"SHA-256", &TSHA2_256Base::ActivePath, ShaNiFrom},
+    {"SHA-512", &TSHA2_512Base::ActivePath,
+     [](TLevel ALevel) { return std::string(ALevel >= TLevel::AVX2 ? "avx2" : "portable"); }},
+};
+
+} // namespace
+
+TEST(CpuPaths, LevelIsTheCapOrTheProcessors)
+{
+    const char* isa = std::getenv("QUILLSUM_ISA");
+    const TLevel processor = TCpuFeatures::ProcessorLevel();
+    TLevel expected = processor;
+    for (TLevel level : {TLevel::Portable, TLevel::SSE41, TLevel::AVX2, TLevel::AVX512})
+        if (isa && std::strcmp(isa, TCpuFeatures::LevelName(level)) == 0) expected = std::min(level, processor);
+    EXPECT_EQ(TCpuFeatures::Level(), expected) << (isa ? isa : "no cap");
+    EXPECT_EQ(TCpuFeatures::PortableOnly(), expected == TLevel::Portable);
+}
+
+TEST(CpuPaths, EachAlgorithmTakesThePathOfItsLevel)
+{
+    const TLevel level = TCpuFeatures::Level();
+    for (const TPathRow& row : kRows)
+        EXPECT_EQ(row.ActivePath(), row.Expected(level))
+            << row.Algorithm << " at level " << TCpuFeatures::LevelName(level);
+}
