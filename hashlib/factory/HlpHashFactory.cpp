@@ -3,6 +3,12 @@
 #include "checksum/HlpAdler32.h"
 #include "checksum/HlpFNV1a64.h"
 #include "checksum/HlpFNV64.h"
+#include "checksum/HlpMurmur2_64.h"
+#include "checksum/HlpMurmurHash3_x64_128.h"
+#include "checksum/HlpMurmurHash3_x86_128.h"
+#include "checksum/HlpSipHash.h"
+#include "checksum/HlpXXHash32.h"
+#include "checksum/HlpXXHash64.h"
 #include "md/HlpMD4.h"
 #include "md/HlpMD5.h"
 #include "md/HlpSHA0.h"
@@ -21,6 +27,12 @@ namespace HashLib {
 IHashPtr THashFactory::CreateAdler32() { return std::make_shared<TAdler32>(); }
 IHashPtr THashFactory::CreateFNV64() { return std::make_shared<TFNV64>(); }
 IHashPtr THashFactory::CreateFNV1a64() { return std::make_shared<TFNV1a64>(); }
+IHashWithKeyPtr THashFactory::CreateXXHash32() { return std::make_shared<TXXHash32>(); }
+IHashWithKeyPtr THashFactory::CreateXXHash64() { return std::make_shared<TXXHash64>(); }
+IHashWithKeyPtr THashFactory::CreateMurmur2_64() { return std::make_shared<TMurmur2_64>(); }
+IHashWithKeyPtr THashFactory::CreateMurmurHash3_x86_128() { return std::make_shared<TMurmurHash3_x86_128>(); }
+IHashWithKeyPtr THashFactory::CreateMurmurHash3_x64_128() { return std::make_shared<TMurmurHash3_x64_128>(); }
+IHashWithKeyPtr THashFactory::CreateSipHash2_4() { return std::make_shared<TSipHash2_4>(2, 4); }
 IHashPtr THashFactory::CreateMD4() { return std::make_shared<TMD4>(); }
 IHashPtr THashFactory::CreateMD5() { return std::make_shared<TMD5>(); }
 IHashPtr THashFactory::CreateSHA0() { return std::make_shared<TSHA0>(); }
@@ -38,12 +50,25 @@ struct TRow {
     THashFactory::TCreateFunction Create;
 };
 
+// A keyed create function as a row's plain one.
+template <IHashWithKeyPtr (*ACreate)()>
+IHashPtr AsHash()
+{
+    return ACreate();
+}
+
 // One row per create function that takes no arguments; a new algorithm adds
 // its rows here.
 constexpr TRow kRows[] = {
     {"CreateAdler32", &THashFactory::CreateAdler32},
     {"CreateFNV64", &THashFactory::CreateFNV64},
     {"CreateFNV1a64", &THashFactory::CreateFNV1a64},
+    {"CreateXXHash32", &AsHash<&THashFactory::CreateXXHash32>},
+    {"CreateXXHash64", &AsHash<&THashFactory::CreateXXHash64>},
+    {"CreateMurmur2_64", &AsHash<&THashFactory::CreateMurmur2_64>},
+    {"CreateMurmurHash3_x86_128", &AsHash<&THashFactory::CreateMurmurHash3_x86_128>},
+    {"CreateMurmurHash3_x64_128", &AsHash<&THashFactory::CreateMurmurHash3_x64_128>},
+    {"CreateSipHash2_4", &AsHash<&THashFactory::CreateSipHash2_4>},
     {"CreateMD4", &THashFactory::CreateMD4},
     {"CreateMD5", &THashFactory::CreateMD5},
     {"CreateSHA0", &THashFactory::CreateSHA0},

@@ -2,6 +2,7 @@
 // The one place where algorithm objects are created for the application.
 // Every call returns a new, independent object.
 #include "core/HlpIHash.h"
+#include "core/HlpIHashWithKey.h"
 
 #include <string>
 #include <vector>
@@ -16,6 +17,15 @@ public:
     static IHashPtr CreateAdler32();
     static IHashPtr CreateFNV64();
     static IHashPtr CreateFNV1a64();
+
+    // Keyed fast hashes, with their default key or seed.
+    static IHashWithKeyPtr CreateXXHash32();
+    static IHashWithKeyPtr CreateXXHash64();
+    static IHashWithKeyPtr CreateMurmur2_64();
+    static IHashWithKeyPtr CreateMurmurHash3_x86_128();
+    static IHashWithKeyPtr CreateMurmurHash3_x64_128();
+    /// 2 compression and 4 finalisation rounds.
+    static IHashWithKeyPtr CreateSipHash2_4();
 
     // MD4, MD5, SHA-0, SHA-1.
     static IHashPtr CreateMD4();
