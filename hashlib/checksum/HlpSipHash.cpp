@@ -14,7 +14,10 @@ constexpr uint64_t kDefaultKey1 = 0x0F0E0D0C0B0A0908;
 struct TState {
     uint64_t V0, V1, V2, V3;
 
-    inline void Round()
+    /// ANext (the next message word, or 0) is xored into V3 before V0 is:
+    /// V0 comes last, so the xor stays off the chain of dependent
+    /// operations that bounds the speed.
+    inline void Round(uint64_t ANext = 0)
     {
         V0 += V1;
         V1 = Bits::RotateLeft64(V1, 13);
@@ -24,7 +27,8 @@ struct TState {
         V3 = Bits::RotateLeft64(V3, 16);
         V3 ^= V2;
         V0 += V3;
-        V3 = Bits::RotateLeft64(V3, 21);
+        V3 = Bits::RotateLeft64(V3, 21) ^ ANext;
+        __asm__("" : "+r"(V3)); // keeps the compiler from moving that xor last
         V3 ^= V0;
         V2 += V1;
         V1 = Bits::RotateLeft64(V1, 17);
@@ -35,25 +39,34 @@ struct TState {
     {
         for (int32_t i = 0; i < ACount; ++i) Round();
     }
-    /// ARounds > 0 is fixed at compile time (unrolled); 0: ACount rounds.
-    template <int32_t ARounds>
-    inline void Compress(uint64_t AWord, int32_t ACount)
+    /// The word AWord, whose xor into V3 is done, then ANext's xor into V3.
+    inline void Word(uint64_t AWord, uint64_t ANext, int32_t ARounds)
     {
-        V3 ^= AWord;
-        if constexpr (ARounds > 0)
-            for (int32_t i = 0; i < ARounds; ++i) Round();
-        else
-            Rounds(ACount);
+        for (int32_t i = 1; i < ARounds; ++i) Round();
+        Round(ANext);
         V0 ^= AWord;
     }
 };
 
+// The whole words at AData, ARounds rounds each (fixed at compile time when
+// above 0, else ACount); returns the bytes consumed.
 template <int32_t ARounds>
 size_t CompressWords(TState& AState, const uint8_t* AData, size_t ALength, int32_t ACount)
 {
-    TState s = AState;
     const size_t whole = ALength & ~size_t{7};
-    for (const uint8_t *p = AData, *end = AData + whole; p < end; p += 8) s.Compress<ARounds>(Bits::LoadLE64(p), ACount);
+    if (whole == 0) return 0;
+    const int32_t rounds = ARounds > 0 ? ARounds : ACount;
+    TState s = AState;
+    const uint8_t* p = AData;
+    const uint8_t* const last = AData + whole - 8;
+    uint64_t m = Bits::LoadLE64(p);
+    s.V3 ^= m;
+    for (; p < last; p += 8) {
+        const uint64_t next = Bits::LoadLE64(p + 8);
+        s.Word(m, next, rounds);
+        m = next;
+    }
+    s.Word(m, 0, rounds);
     AState = s;
     return whole;
 }
@@ -88,7 +101,9 @@ IHashResultPtr TSipHash::TransformFinal()
     std::memcpy(last, Buffer, static_cast<size_t>(BufferedCount));
     last[7] = static_cast<uint8_t>(TotalLength);
     TState s{V0, V1, V2, V3};
-    s.Compress<0>(Bits::LoadLE64(last), CompressionRounds);
+    const uint64_t b = Bits::LoadLE64(last);
+    s.V3 ^= b;
+    s.Word(b, 0, CompressionRounds);
     s.V2 ^= GetFinalXor();
     s.Rounds(FinalizationRounds);
     Output0 = s.V0 ^ s.V1 ^ s.V2 ^ s.V3;

@@ -13,6 +13,7 @@ public:
     TXXHash32();
     void Initialize() override;
     IHashResultPtr TransformFinal() override;
+    IHashResultPtr ComputeBytes(const TBytes& AData) override;
     IHashPtr Clone() const override;
 
     TBytes GetKey() const override;

@@ -35,6 +35,39 @@ inline size_t Stripes(uint64_t& v1, uint64_t& v2, uint64_t& v3, uint64_t& v4, co
     v1 = a, v2 = b, v3 = c, v4 = d;
     return n & ~(kStripe - 1);
 }
+// The digest from the lanes, the message length and the bytes after the
+// last stripe (fewer than 32). Before a whole stripe, V3 still holds the
+// message's seed (a key set since Initialize waits for the next message).
+uint64_t Digest(uint64_t v1, uint64_t v2, uint64_t v3, uint64_t v4, uint64_t ATotal, const uint8_t* ATail,
+                size_t ATailLength)
+{
+    uint64_t h;
+    if (ATotal >= kStripe) {
+        h = Bits::RotateLeft64(v1, 1) + Bits::RotateLeft64(v2, 7) + Bits::RotateLeft64(v3, 12) +
+            Bits::RotateLeft64(v4, 18);
+        h = MergeRound(h, v1);
+        h = MergeRound(h, v2);
+        h = MergeRound(h, v3);
+        h = MergeRound(h, v4);
+    } else {
+        h = v3 + PRIME64_5;
+    }
+    h += ATotal;
+    const uint8_t* p = ATail;
+    const uint8_t* const end = p + ATailLength;
+    for (; p + 8 <= end; p += 8) h = Bits::RotateLeft64(h ^ Round(0, Bits::LoadLE64(p)), 27) * PRIME64_1 + PRIME64_4;
+    if (p + 4 <= end) {
+        h = Bits::RotateLeft64(h ^ (uint64_t{Bits::LoadLE32(p)} * PRIME64_1), 23) * PRIME64_2 + PRIME64_3;
+        p += 4;
+    }
+    for (; p < end; ++p) h = Bits::RotateLeft64(h ^ (*p * PRIME64_5), 11) * PRIME64_1;
+    h ^= h >> 33;
+    h *= PRIME64_2;
+    h ^= h >> 29;
+    h *= PRIME64_3;
+    h ^= h >> 32;
+    return h;
+}
 } // namespace
 
 TXXHash64::TXXHash64() : THash(8, 32) {}
@@ -60,37 +93,20 @@ void TXXHash64::TransformPtr(const uint8_t* AData, size_t ALength)
 
 IHashResultPtr TXXHash64::TransformFinal()
 {
-    uint64_t h;
-    if (State.TotalLength >= kStripe) {
-        h = Bits::RotateLeft64(State.V1, 1) + Bits::RotateLeft64(State.V2, 7) + Bits::RotateLeft64(State.V3, 12) +
-            Bits::RotateLeft64(State.V4, 18);
-        h = MergeRound(h, State.V1);
-        h = MergeRound(h, State.V2);
-        h = MergeRound(h, State.V3);
-        h = MergeRound(h, State.V4);
-    } else {
-        // No stripe was consumed, so V3 still holds the message's seed (a
-        // key set since Initialize waits for the next message).
-        h = State.V3 + PRIME64_5;
-    }
-    h += State.TotalLength;
-    const uint8_t* p = State.Memory;
-    const uint8_t* const end = p + State.MemorySize;
-    for (; p + 8 <= end; p += 8) h = Bits::RotateLeft64(h ^ Round(0, Bits::LoadLE64(p)), 27) * PRIME64_1 + PRIME64_4;
-    if (p + 4 <= end) {
-        h = Bits::RotateLeft64(h ^ (uint64_t{Bits::LoadLE32(p)} * PRIME64_1), 23) * PRIME64_2 + PRIME64_3;
-        p += 4;
-    }
-    for (; p < end; ++p) h = Bits::RotateLeft64(h ^ (*p * PRIME64_5), 11) * PRIME64_1;
-    h ^= h >> 33;
-    h *= PRIME64_2;
-    h ^= h >> 29;
-    h *= PRIME64_3;
-    h ^= h >> 32;
-    HashValue = h;
-    auto result = std::make_shared<THashResult>(h);
+    HashValue = Digest(State.V1, State.V2, State.V3, State.V4, State.TotalLength, State.Memory, State.MemorySize);
+    auto result = std::make_shared<THashResult>(HashValue);
     Initialize();
     return result;
+}
+
+// One pass over the caller's array: no call per piece, no tail copied.
+IHashResultPtr TXXHash64::ComputeBytes(const TBytes& AData)
+{
+    Initialize();
+    uint64_t v1 = State.V1, v2 = State.V2, v3 = State.V3, v4 = State.V4;
+    const size_t used = Stripes(v1, v2, v3, v4, AData.data(), AData.size());
+    HashValue = Digest(v1, v2, v3, v4, AData.size(), AData.data() + used, AData.size() - used);
+    return std::make_shared<THashResult>(HashValue);
 }
 
 IHashPtr TXXHash64::Clone() const { return CloneOf(*this); }
