@@ -13,31 +13,21 @@ namespace {
 
 using namespace bench;
 
-TMaybePeer Xxh32Peer()
+// libxxhash's one-shot XXH32 or XXH64 with seed 0.
+template <typename THashValue, THashValue (*AHash)(const void*, size_t, THashValue)>
+TMaybePeer XxhPeer(const std::string& ALabel)
 {
     TPeer peer;
-    peer.Label = "libxxhash XXH32";
+    peer.Label = ALabel;
     peer.Run = [](benchmark::State& AState, const TBytes& AData) {
         for (auto _ : AState) {
-            XXH32_hash_t h = XXH32(AData.data(), AData.size(), 0);
+            THashValue h = AHash(AData.data(), AData.size(), 0);
             benchmark::DoNotOptimize(h);
         }
     };
-    peer.Digest = [](const TBytes& AData) { return BigEndianBytes(XXH32(AData.data(), AData.size(), 0), 4); };
-    return {peer, {}};
-}
-
-TMaybePeer Xxh64Peer()
-{
-    TPeer peer;
-    peer.Label = "libxxhash XXH64";
-    peer.Run = [](benchmark::State& AState, const TBytes& AData) {
-        for (auto _ : AState) {
-            XXH64_hash_t h = XXH64(AData.data(), AData.size(), 0);
-            benchmark::DoNotOptimize(h);
-        }
+    peer.Digest = [](const TBytes& AData) {
+        return BigEndianBytes(AHash(AData.data(), AData.size(), 0), sizeof(THashValue));
     };
-    peer.Digest = [](const TBytes& AData) { return BigEndianBytes(XXH64(AData.data(), AData.size(), 0), 8); };
     return {peer, {}};
 }
 
@@ -84,7 +74,8 @@ TMaybePeer OpenSslSipHashPeer()
     return {peer, {}};
 }
 
-const bool registered = AddPeer("CreateXXHash32", Xxh32Peer()) && AddPeer("CreateXXHash64", Xxh64Peer()) &&
+const bool registered = AddPeer("CreateXXHash32", XxhPeer<XXH32_hash_t, &XXH32>("libxxhash XXH32")) &&
+                        AddPeer("CreateXXHash64", XxhPeer<XXH64_hash_t, &XXH64>("libxxhash XXH64")) &&
                         AddPeer("CreateSipHash2_4", OpenSslSipHashPeer());
 
 } // namespace

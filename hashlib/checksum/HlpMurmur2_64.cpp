@@ -1,7 +1,6 @@
 #include "checksum/HlpMurmur2_64.h"
 
 #include "core/HlpBits.h"
-#include "core/HlpConverters.h"
 
 namespace HashLib {
 
@@ -18,7 +17,7 @@ inline uint64_t MixWord(uint64_t h, uint64_t k)
 }
 } // namespace
 
-TMurmur2_64::TMurmur2_64() : TMultipleTransformNonBlock(8, 8) {}
+TMurmur2_64::TMurmur2_64() : TSeededHash(8, 8) {}
 
 void TMurmur2_64::Initialize()
 {
@@ -27,13 +26,6 @@ void TMurmur2_64::Initialize()
 }
 
 IHashPtr TMurmur2_64::Clone() const { return CloneOf(*this); }
-
-TBytes TMurmur2_64::GetKey() const { return KeyBytesLE(Key, KeyLength); }
-
-void TMurmur2_64::SetKey(const TBytes& AValue)
-{
-    Key = TakeKey(AValue, GetKeyLength(), SInvalidKeyLength) ? TConverters::ReadUInt64LE(AValue.data(), 0) : 0;
-}
 
 // The length enters as 64 bits: the same value as the published code's for
 // any message below 2^31 bytes, and still the whole length above.

@@ -2,7 +2,6 @@
 
 #include "core/HlpBits.h"
 #include "core/HlpBlockFeed.h"
-#include "core/HlpConverters.h"
 
 namespace HashLib {
 
@@ -27,7 +26,7 @@ inline uint64_t FMix64(uint64_t k)
 }
 } // namespace
 
-TMurmurHash3_x64_128::TMurmurHash3_x64_128() : THash(16, 16) {}
+TMurmurHash3_x64_128::TMurmurHash3_x64_128() : TSeededHash(16, 16) {}
 
 void TMurmurHash3_x64_128::Initialize()
 {
@@ -78,12 +77,5 @@ IHashResultPtr TMurmurHash3_x64_128::TransformFinal()
 }
 
 IHashPtr TMurmurHash3_x64_128::Clone() const { return CloneOf(*this); }
-
-TBytes TMurmurHash3_x64_128::GetKey() const { return KeyBytesLE(Key, KeyLength); }
-
-void TMurmurHash3_x64_128::SetKey(const TBytes& AValue)
-{
-    Key = TakeKey(AValue, GetKeyLength(), SInvalidKeyLength) ? TConverters::ReadUInt32LE(AValue.data(), 0) : 0;
-}
 
 } // namespace HashLib

@@ -1,24 +1,16 @@
 #pragma once
 // MurmurHash3 x64_128 (two 64-bit lanes), seeded by a 4-byte key. The digest
 // writes each state word most significant byte first.
-#include "core/HlpHash.h"
-#include "core/HlpIHashWithKey.h"
+#include "core/HlpSeededHash.h"
 
 namespace HashLib {
 
-class TMurmurHash3_x64_128 final : public THash, public IHashWithKey, public IHash128, public IHashAlgorithm {
+class TMurmurHash3_x64_128 final : public TSeededHash<THash, uint32_t>, public IHash128, public IHashAlgorithm {
 public:
-    static constexpr const char* SInvalidKeyLength = "KeyLength Must Be Equal to %d";
-    static constexpr int32_t KeyLength = 4;
-
     TMurmurHash3_x64_128();
     void Initialize() override;
     IHashResultPtr TransformFinal() override;
     IHashPtr Clone() const override;
-
-    TBytes GetKey() const override;
-    void SetKey(const TBytes& AValue) override;
-    Nullable<int32_t> GetKeyLength() const override { return Nullable<int32_t>::Create(KeyLength); }
 
 private:
     void TransformPtr(const uint8_t* AData, size_t ALength) override;
@@ -28,7 +20,6 @@ private:
     uint64_t H1 = 0, H2 = 0;
     uint64_t TotalLength = 0;
     uint8_t Buffer[16] = {}; // an incomplete block
-    uint32_t Key = 0;
     int32_t BufferedCount = 0;
 };
 

@@ -2,7 +2,6 @@
 
 #include "core/HlpBits.h"
 #include "core/HlpBlockFeed.h"
-#include "core/HlpConverters.h"
 
 namespace HashLib {
 
@@ -31,7 +30,7 @@ inline uint32_t FMix32(uint32_t h)
 }
 } // namespace
 
-TMurmurHash3_x86_128::TMurmurHash3_x86_128() : THash(16, 16) {}
+TMurmurHash3_x86_128::TMurmurHash3_x86_128() : TSeededHash(16, 16) {}
 
 void TMurmurHash3_x86_128::Initialize()
 {
@@ -92,12 +91,5 @@ IHashResultPtr TMurmurHash3_x86_128::TransformFinal()
 }
 
 IHashPtr TMurmurHash3_x86_128::Clone() const { return CloneOf(*this); }
-
-TBytes TMurmurHash3_x86_128::GetKey() const { return KeyBytesLE(Key, KeyLength); }
-
-void TMurmurHash3_x86_128::SetKey(const TBytes& AValue)
-{
-    Key = TakeKey(AValue, GetKeyLength(), SInvalidKeyLength) ? TConverters::ReadUInt32LE(AValue.data(), 0) : 0;
-}
 
 } // namespace HashLib

@@ -2,7 +2,6 @@
 
 #include "core/HlpBits.h"
 #include "core/HlpBlockFeed.h"
-#include "core/HlpConverters.h"
 
 namespace HashLib {
 
@@ -60,7 +59,7 @@ uint32_t Digest(uint32_t v1, uint32_t v2, uint32_t v3, uint32_t v4, uint64_t ATo
 }
 } // namespace
 
-TXXHash32::TXXHash32() : THash(4, 16) {}
+TXXHash32::TXXHash32() : TSeededHash(4, 16) {}
 
 void TXXHash32::Initialize()
 {
@@ -100,12 +99,5 @@ IHashResultPtr TXXHash32::ComputeBytes(const TBytes& AData)
 }
 
 IHashPtr TXXHash32::Clone() const { return CloneOf(*this); }
-
-TBytes TXXHash32::GetKey() const { return KeyBytesLE(Key, KeyLength); }
-
-void TXXHash32::SetKey(const TBytes& AValue)
-{
-    Key = TakeKey(AValue, GetKeyLength(), SInvalidKeyLength) ? TConverters::ReadUInt32LE(AValue.data(), 0) : 0;
-}
 
 } // namespace HashLib

@@ -2,7 +2,6 @@
 
 #include "core/HlpBits.h"
 #include "core/HlpBlockFeed.h"
-#include "core/HlpConverters.h"
 
 namespace HashLib {
 
@@ -70,7 +69,7 @@ uint64_t Digest(uint64_t v1, uint64_t v2, uint64_t v3, uint64_t v4, uint64_t ATo
 }
 } // namespace
 
-TXXHash64::TXXHash64() : THash(8, 32) {}
+TXXHash64::TXXHash64() : TSeededHash(8, 32) {}
 
 void TXXHash64::Initialize()
 {
@@ -110,12 +109,5 @@ IHashResultPtr TXXHash64::ComputeBytes(const TBytes& AData)
 }
 
 IHashPtr TXXHash64::Clone() const { return CloneOf(*this); }
-
-TBytes TXXHash64::GetKey() const { return KeyBytesLE(Key, KeyLength); }
-
-void TXXHash64::SetKey(const TBytes& AValue)
-{
-    Key = TakeKey(AValue, GetKeyLength(), SInvalidKeyLength) ? TConverters::ReadUInt64LE(AValue.data(), 0) : 0;
-}
 
 } // namespace HashLib

@@ -1,24 +1,16 @@
 #pragma once
 // XXH64, seeded by an 8-byte key; the digest is the canonical big-endian form.
-#include "core/HlpHash.h"
-#include "core/HlpIHashWithKey.h"
+#include "core/HlpSeededHash.h"
 
 namespace HashLib {
 
-class TXXHash64 final : public THash, public IHashWithKey, public IHash64, public IHashAlgorithm {
+class TXXHash64 final : public TSeededHash<THash, uint64_t>, public IHash64, public IHashAlgorithm {
 public:
-    static constexpr const char* SInvalidKeyLength = "KeyLength Must Be Equal to %d";
-    static constexpr int32_t KeyLength = 8;
-
     TXXHash64();
     void Initialize() override;
     IHashResultPtr TransformFinal() override;
     IHashResultPtr ComputeBytes(const TBytes& AData) override;
     IHashPtr Clone() const override;
-
-    TBytes GetKey() const override;
-    void SetKey(const TBytes& AValue) override;
-    Nullable<int32_t> GetKeyLength() const override { return Nullable<int32_t>::Create(KeyLength); }
 
 private:
     void TransformPtr(const uint8_t* AData, size_t ALength) override;
@@ -30,7 +22,6 @@ private:
         uint8_t Memory[32] = {}; // an unfinished stripe
     };
 
-    uint64_t Key = 0;
     uint64_t HashValue = 0;
     TXXH_State State;
 };

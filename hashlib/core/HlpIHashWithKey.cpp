@@ -10,11 +10,4 @@ bool TakeKey(const TBytes& AValue, const Nullable<int32_t>& AKeyLength, const ch
     return true;
 }
 
-TBytes KeyBytesLE(uint64_t AValue, int32_t ALength)
-{
-    TBytes key(static_cast<size_t>(ALength));
-    for (size_t i = 0; i < key.size(); ++i) key[i] = static_cast<uint8_t>(AValue >> (8 * i));
-    return key;
-}
-
 } // namespace HashLib

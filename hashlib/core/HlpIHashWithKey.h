@@ -24,7 +24,4 @@ using IHashWithKeyPtr = std::shared_ptr<IHashWithKey>;
 /// raises EArgumentHashLibException with AMessage ("... %d") naming it.
 bool TakeKey(const TBytes& AValue, const Nullable<int32_t>& AKeyLength, const char* AMessage);
 
-/// AValue's low ALength bytes, least significant first.
-TBytes KeyBytesLE(uint64_t AValue, int32_t ALength);
-
 } // namespace HashLib
