@@ -135,6 +135,13 @@ bool AppendCleanUtf8(TOut& AOut, const uint8_t* AData, size_t ALength)
     AOut.reserve(AOut.size() + ALength);
     bool replaced = false;
     for (size_t i = 0; i < ALength;) {
+        size_t ascii = i;
+        while (ascii < ALength && AData[ascii] < 0x80) ++ascii;
+        if (ascii != i) { // runs of ASCII in one go
+            AOut.insert(AOut.end(), reinterpret_cast<const T*>(AData + i), reinterpret_cast<const T*>(AData + ascii));
+            i = ascii;
+            continue;
+        }
         char32_t code;
         const size_t n = DecodeUtf8(AData + i, ALength - i, code);
         if (code == kIllFormed) {
