@@ -16,7 +16,8 @@ namespace HashLib {
 namespace {
 
 struct TSchedule {
-    // Per round: the column step's x and y words, then the diagonal step's.
+    // Per round: the column step's x and y words, then the diagonal step's,
+    // lane i of which is the G of v[4 + i] (row b stays, a, c and d turn).
     alignas(64) uint64_t Index[12][2][8];
 };
 
@@ -26,8 +27,9 @@ constexpr TSchedule MakeSchedule()
     for (int r = 0; r < 12; ++r)
         for (int half = 0; half < 2; ++half)
             for (int i = 0; i < 4; ++i) {
-                t.Index[r][half][i] = Blake2Sigma[r % 10][8 * half + 2 * i];
-                t.Index[r][half][4 + i] = Blake2Sigma[r % 10][8 * half + 2 * i + 1];
+                const int g = half == 0 ? i : (i + 3) % 4;
+                t.Index[r][half][i] = Blake2Sigma[r % 10][8 * half + 2 * g];
+                t.Index[r][half][4 + i] = Blake2Sigma[r % 10][8 * half + 2 * g + 1];
             }
     return t;
 }
@@ -57,13 +59,13 @@ inline void Round(__m256i& a, __m256i& b, __m256i& c, __m256i& d, __m512i lo, __
     const __m512i diagonal = _mm512_permutex2var_epi64(
         lo, _mm512_load_si512(reinterpret_cast<const __m512i*>(kSchedule.Index[R][1])), hi);
     G(a, b, c, d, column);
-    b = _mm256_permute4x64_epi64(b, _MM_SHUFFLE(0, 3, 2, 1));
-    c = _mm256_permute4x64_epi64(c, _MM_SHUFFLE(1, 0, 3, 2));
-    d = _mm256_permute4x64_epi64(d, _MM_SHUFFLE(2, 1, 0, 3));
+    a = _mm256_permute4x64_epi64(a, _MM_SHUFFLE(2, 1, 0, 3));
+    c = _mm256_permute4x64_epi64(c, _MM_SHUFFLE(0, 3, 2, 1));
+    d = _mm256_permute4x64_epi64(d, _MM_SHUFFLE(1, 0, 3, 2));
     G(a, b, c, d, diagonal);
-    b = _mm256_permute4x64_epi64(b, _MM_SHUFFLE(2, 1, 0, 3));
-    c = _mm256_permute4x64_epi64(c, _MM_SHUFFLE(1, 0, 3, 2));
-    d = _mm256_permute4x64_epi64(d, _MM_SHUFFLE(0, 3, 2, 1));
+    a = _mm256_permute4x64_epi64(a, _MM_SHUFFLE(0, 3, 2, 1));
+    c = _mm256_permute4x64_epi64(c, _MM_SHUFFLE(2, 1, 0, 3));
+    d = _mm256_permute4x64_epi64(d, _MM_SHUFFLE(1, 0, 3, 2));
 }
 
 template <int... R>

@@ -16,7 +16,8 @@ namespace HashLib {
 namespace {
 
 struct TSchedule {
-    // Per round: column x, column y, diagonal x, diagonal y words.
+    // Per round: column x, column y, diagonal x, diagonal y words; lane i of
+    // the diagonal step is the G of v[4 + i] (row b stays, a, c and d turn).
     alignas(64) uint32_t Index[10][16];
 };
 
@@ -26,7 +27,7 @@ constexpr TSchedule MakeSchedule()
     for (int r = 0; r < 10; ++r)
         for (int part = 0; part < 4; ++part)
             for (int i = 0; i < 4; ++i)
-                t.Index[r][4 * part + i] = Blake2Sigma[r][8 * (part / 2) + 2 * i + part % 2];
+                t.Index[r][4 * part + i] = Blake2Sigma[r][8 * (part / 2) + 2 * (part < 2 ? i : (i + 3) % 4) + part % 2];
     return t;
 }
 
@@ -52,13 +53,13 @@ inline void Round(__m128i& a, __m128i& b, __m128i& c, __m128i& d, __m512i AM)
 {
     const __m512i m = _mm512_permutexvar_epi32(_mm512_load_si512(kSchedule.Index[R]), AM);
     G(a, b, c, d, _mm512_castsi512_si128(m), _mm512_extracti32x4_epi32(m, 1));
-    b = _mm_shuffle_epi32(b, _MM_SHUFFLE(0, 3, 2, 1));
-    c = _mm_shuffle_epi32(c, _MM_SHUFFLE(1, 0, 3, 2));
-    d = _mm_shuffle_epi32(d, _MM_SHUFFLE(2, 1, 0, 3));
+    a = _mm_shuffle_epi32(a, _MM_SHUFFLE(2, 1, 0, 3));
+    c = _mm_shuffle_epi32(c, _MM_SHUFFLE(0, 3, 2, 1));
+    d = _mm_shuffle_epi32(d, _MM_SHUFFLE(1, 0, 3, 2));
     G(a, b, c, d, _mm512_extracti32x4_epi32(m, 2), _mm512_extracti32x4_epi32(m, 3));
-    b = _mm_shuffle_epi32(b, _MM_SHUFFLE(2, 1, 0, 3));
-    c = _mm_shuffle_epi32(c, _MM_SHUFFLE(1, 0, 3, 2));
-    d = _mm_shuffle_epi32(d, _MM_SHUFFLE(0, 3, 2, 1));
+    a = _mm_shuffle_epi32(a, _MM_SHUFFLE(0, 3, 2, 1));
+    c = _mm_shuffle_epi32(c, _MM_SHUFFLE(2, 1, 0, 3));
+    d = _mm_shuffle_epi32(d, _MM_SHUFFLE(1, 0, 3, 2));
 }
 
 template <int... R>

@@ -42,14 +42,16 @@ inline void Round(__m128i& a, __m128i& b, __m128i& c, __m128i& d, const uint32_t
 {
     constexpr const uint8_t* s = Blake2Sigma[R];
     G(a, b, c, d, Quad<s[0], s[2], s[4], s[6]>(AM), Quad<s[1], s[3], s[5], s[7]>(AM));
-    // Diagonals into columns: row b by one word, c by two, d by three.
-    b = _mm_shuffle_epi32(b, _MM_SHUFFLE(0, 3, 2, 1));
-    c = _mm_shuffle_epi32(c, _MM_SHUFFLE(1, 0, 3, 2));
-    d = _mm_shuffle_epi32(d, _MM_SHUFFLE(2, 1, 0, 3));
-    G(a, b, c, d, Quad<s[8], s[10], s[12], s[14]>(AM), Quad<s[9], s[11], s[13], s[15]>(AM));
-    b = _mm_shuffle_epi32(b, _MM_SHUFFLE(2, 1, 0, 3));
-    c = _mm_shuffle_epi32(c, _MM_SHUFFLE(1, 0, 3, 2));
-    d = _mm_shuffle_epi32(d, _MM_SHUFFLE(0, 3, 2, 1));
+    // Diagonals into columns. Row b stays: it is the last word of G to be
+    // ready, so rotating a, c and d instead keeps the shuffles off the
+    // critical path. Lane i then holds the G of v[4 + i]: words 14, 8, 10, 12.
+    a = _mm_shuffle_epi32(a, _MM_SHUFFLE(2, 1, 0, 3));
+    c = _mm_shuffle_epi32(c, _MM_SHUFFLE(0, 3, 2, 1));
+    d = _mm_shuffle_epi32(d, _MM_SHUFFLE(1, 0, 3, 2));
+    G(a, b, c, d, Quad<s[14], s[8], s[10], s[12]>(AM), Quad<s[15], s[9], s[11], s[13]>(AM));
+    a = _mm_shuffle_epi32(a, _MM_SHUFFLE(0, 3, 2, 1));
+    c = _mm_shuffle_epi32(c, _MM_SHUFFLE(2, 1, 0, 3));
+    d = _mm_shuffle_epi32(d, _MM_SHUFFLE(1, 0, 3, 2));
 }
 
 template <int... R>
