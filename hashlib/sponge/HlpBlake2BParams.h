@@ -19,7 +19,6 @@ struct TBlake2BTraits {
     static constexpr int32_t MaxKeyLength = 64;
     static constexpr int32_t SaltLength = 16;
     static constexpr int32_t PersonalisationLength = 16;
-    static constexpr size_t NodeOffsetBytes = 8;
     static constexpr uint64_t MaxNodeOffset = UINT64_MAX;
 
     static constexpr const char* SInvalidHashSize =

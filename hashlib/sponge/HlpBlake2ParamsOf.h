@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -182,6 +181,20 @@ struct TBlake2ParamsOf {
         return tree;
     }
 
+    /// Two little-endian words from a salt or personalisation; none leaves
+    /// them zero. The length was checked, the test only keeps a reading
+    /// in bounds should another class hand out a shorter array.
+    static void LoadWords(const TBytes& AValue, TWord* AWords)
+    {
+        if (AValue.size() < 2 * sizeof(TWord)) return;
+        for (size_t i = 0; i < 2; ++i) {
+            if constexpr (sizeof(TWord) == 8)
+                AWords[i] = Bits::LoadLE64(AValue.data() + 8 * i);
+            else
+                AWords[i] = Bits::LoadLE32(AValue.data() + 4 * i);
+        }
+    }
+
     /// Reads everything through the interfaces, so objects of other classes
     /// are held to the same limits. Raises on the first failure.
     static void VerifyConfig(const IConfig& AConfig, const ITreeConfig& ATreeConfig)
@@ -201,29 +214,29 @@ struct TBlake2ParamsOf {
     {
         if (!ATreeConfig) ATreeConfig = SequentialTreeConfig();
         VerifyConfig(AConfig, *ATreeConfig);
-        constexpr size_t W = sizeof(TWord);
-        uint8_t block[8 * W] = {};
-        block[0] = static_cast<uint8_t>(AConfig.GetHashSize());
-        block[1] = static_cast<uint8_t>(AConfig.GetKey().size());
-        block[2] = ATreeConfig->GetFanOut();
-        block[3] = ATreeConfig->GetMaxDepth();
-        Bits::StoreLE32(block + 4, ATreeConfig->GetLeafSize());
-        uint8_t offset[8];
-        Bits::StoreLE64(offset, ATreeConfig->GetNodeOffset());
-        std::memcpy(block + 8, offset, TTraits::NodeOffsetBytes);
-        block[8 + TTraits::NodeOffsetBytes] = ATreeConfig->GetNodeDepth();
-        block[9 + TTraits::NodeOffsetBytes] = ATreeConfig->GetInnerHashSize();
-        const TBytes& salt = AConfig.GetSalt();
-        if (!salt.empty()) std::memcpy(block + 4 * W, salt.data(), salt.size());
-        const TBytes& personalisation = AConfig.GetPersonalisation();
-        if (!personalisation.empty()) std::memcpy(block + 6 * W, personalisation.data(), personalisation.size());
-        TParameterBlock words;
-        for (size_t i = 0; i < 8; ++i) {
-            if constexpr (W == 8)
-                words[i] = Bits::LoadLE64(block + W * i);
-            else
-                words[i] = Bits::LoadLE32(block + W * i);
+        const ITreeConfig& tree = *ATreeConfig;
+        const uint32_t head = static_cast<uint32_t>(static_cast<uint8_t>(AConfig.GetHashSize())) |
+                              static_cast<uint32_t>(static_cast<uint8_t>(AConfig.GetKey().size())) << 8 |
+                              static_cast<uint32_t>(tree.GetFanOut()) << 16 |
+                              static_cast<uint32_t>(tree.GetMaxDepth()) << 24;
+        const uint64_t offset = tree.GetNodeOffset();
+        const uint32_t depths = static_cast<uint32_t>(tree.GetNodeDepth()) |
+                                static_cast<uint32_t>(tree.GetInnerHashSize()) << 8;
+        // Built as words, not bytes: a block of byte stores read back as
+        // words stalls store forwarding at every Initialize.
+        TParameterBlock words{};
+        if constexpr (sizeof(TWord) == 8) {
+            words[0] = head | static_cast<uint64_t>(tree.GetLeafSize()) << 32;
+            words[1] = offset;
+            words[2] = depths;
+        } else {
+            words[0] = head;
+            words[1] = tree.GetLeafSize();
+            words[2] = static_cast<uint32_t>(offset);
+            words[3] = static_cast<uint32_t>(offset >> 32 & 0xFFFF) | depths << 16;
         }
+        LoadWords(AConfig.GetSalt(), words.data() + 4);
+        LoadWords(AConfig.GetPersonalisation(), words.data() + 6);
         return words;
     }
 };

@@ -19,7 +19,6 @@ struct TBlake2STraits {
     static constexpr int32_t MaxKeyLength = 32;
     static constexpr int32_t SaltLength = 8;
     static constexpr int32_t PersonalisationLength = 8;
-    static constexpr size_t NodeOffsetBytes = 6;
     static constexpr uint64_t MaxNodeOffset = (uint64_t{1} << 48) - 1;
 
     static constexpr const char* SInvalidHashSize =

@@ -65,6 +65,7 @@ struct TLibb2 {
 
 struct TB {
     using TAlgorithm = HashLib::TBlake2B;
+    using TLibraryTraits = HashLib::TBlake2BTraits;
     using TConfig = HashLib::TBlake2BConfig;
     using TTreeConfig = HashLib::TBlake2BTreeConfig;
     using IConfig = HashLib::IBlake2BConfig;
@@ -83,6 +84,7 @@ struct TB {
 
 struct TS {
     using TAlgorithm = HashLib::TBlake2S;
+    using TLibraryTraits = HashLib::TBlake2STraits;
     using TConfig = HashLib::TBlake2SConfig;
     using TTreeConfig = HashLib::TBlake2STreeConfig;
     using IConfig = HashLib::IBlake2SConfig;
