@@ -22,156 +22,82 @@ alignas(64) constexpr uint64_t KeccakRoundConstants[24] = {
 
 #define ROTL(x, n) Bits::RotateLeft64((x), (n))
 
-// One round from the lanes aI (I = x + 5y) into eI, and back. Theta's
+// One round from the lanes AI (I = x + 5y) into EI. Theta's
 // column parities c, their mix d, then row by row rho and pi into b and chi
 // into the output row; iota on lane 0.
-#define KECCAK_ROUND_A_TO_E(ARC) \
+#define KECCAK_ROUND(A, E, ARC) \
+    { \
+        const uint64_t c0 = A##0 ^ A##5 ^ A##10 ^ A##15 ^ A##20; \
+        const uint64_t c1 = A##1 ^ A##6 ^ A##11 ^ A##16 ^ A##21; \
+        const uint64_t c2 = A##2 ^ A##7 ^ A##12 ^ A##17 ^ A##22; \
+        const uint64_t c3 = A##3 ^ A##8 ^ A##13 ^ A##18 ^ A##23; \
+        const uint64_t c4 = A##4 ^ A##9 ^ A##14 ^ A##19 ^ A##24; \
+        const uint64_t d0 = c4 ^ ROTL(c1, 1); \
+        const uint64_t d1 = c0 ^ ROTL(c2, 1); \
+        const uint64_t d2 = c1 ^ ROTL(c3, 1); \
+        const uint64_t d3 = c2 ^ ROTL(c4, 1); \
+        const uint64_t d4 = c3 ^ ROTL(c0, 1); \
         { \
-            const uint64_t c0 = a0 ^ a5 ^ a10 ^ a15 ^ a20; \
-            const uint64_t c1 = a1 ^ a6 ^ a11 ^ a16 ^ a21; \
-            const uint64_t c2 = a2 ^ a7 ^ a12 ^ a17 ^ a22; \
-            const uint64_t c3 = a3 ^ a8 ^ a13 ^ a18 ^ a23; \
-            const uint64_t c4 = a4 ^ a9 ^ a14 ^ a19 ^ a24; \
-            const uint64_t d0 = c4 ^ ROTL(c1, 1); \
-            const uint64_t d1 = c0 ^ ROTL(c2, 1); \
-            const uint64_t d2 = c1 ^ ROTL(c3, 1); \
-            const uint64_t d3 = c2 ^ ROTL(c4, 1); \
-            const uint64_t d4 = c3 ^ ROTL(c0, 1); \
-            { \
-                const uint64_t b0 = a0 ^ d0; \
-                const uint64_t b1 = ROTL(a6 ^ d1, 44); \
-                const uint64_t b2 = ROTL(a12 ^ d2, 43); \
-                const uint64_t b3 = ROTL(a18 ^ d3, 21); \
-                const uint64_t b4 = ROTL(a24 ^ d4, 14); \
-                e0 = b0 ^ (~b1 & b2) ^ ARC; \
-                e1 = b1 ^ (~b2 & b3); \
-                e2 = b2 ^ (~b3 & b4); \
-                e3 = b3 ^ (~b4 & b0); \
-                e4 = b4 ^ (~b0 & b1); \
-            } \
-            { \
-                const uint64_t b0 = ROTL(a3 ^ d3, 28); \
-                const uint64_t b1 = ROTL(a9 ^ d4, 20); \
-                const uint64_t b2 = ROTL(a10 ^ d0, 3); \
-                const uint64_t b3 = ROTL(a16 ^ d1, 45); \
-                const uint64_t b4 = ROTL(a22 ^ d2, 61); \
-                e5 = b0 ^ (~b1 & b2); \
-                e6 = b1 ^ (~b2 & b3); \
-                e7 = b2 ^ (~b3 & b4); \
-                e8 = b3 ^ (~b4 & b0); \
-                e9 = b4 ^ (~b0 & b1); \
-            } \
-            { \
-                const uint64_t b0 = ROTL(a1 ^ d1, 1); \
-                const uint64_t b1 = ROTL(a7 ^ d2, 6); \
-                const uint64_t b2 = ROTL(a13 ^ d3, 25); \
-                const uint64_t b3 = ROTL(a19 ^ d4, 8); \
-                const uint64_t b4 = ROTL(a20 ^ d0, 18); \
-                e10 = b0 ^ (~b1 & b2); \
-                e11 = b1 ^ (~b2 & b3); \
-                e12 = b2 ^ (~b3 & b4); \
-                e13 = b3 ^ (~b4 & b0); \
-                e14 = b4 ^ (~b0 & b1); \
-            } \
-            { \
-                const uint64_t b0 = ROTL(a4 ^ d4, 27); \
-                const uint64_t b1 = ROTL(a5 ^ d0, 36); \
-                const uint64_t b2 = ROTL(a11 ^ d1, 10); \
-                const uint64_t b3 = ROTL(a17 ^ d2, 15); \
-                const uint64_t b4 = ROTL(a23 ^ d3, 56); \
-                e15 = b0 ^ (~b1 & b2); \
-                e16 = b1 ^ (~b2 & b3); \
-                e17 = b2 ^ (~b3 & b4); \
-                e18 = b3 ^ (~b4 & b0); \
-                e19 = b4 ^ (~b0 & b1); \
-            } \
-            { \
-                const uint64_t b0 = ROTL(a2 ^ d2, 62); \
-                const uint64_t b1 = ROTL(a8 ^ d3, 55); \
-                const uint64_t b2 = ROTL(a14 ^ d4, 39); \
-                const uint64_t b3 = ROTL(a15 ^ d0, 41); \
-                const uint64_t b4 = ROTL(a21 ^ d1, 2); \
-                e20 = b0 ^ (~b1 & b2); \
-                e21 = b1 ^ (~b2 & b3); \
-                e22 = b2 ^ (~b3 & b4); \
-                e23 = b3 ^ (~b4 & b0); \
-                e24 = b4 ^ (~b0 & b1); \
-            } \
-        }
-
-#define KECCAK_ROUND_E_TO_A(ARC) \
+            const uint64_t b0 = A##0 ^ d0; \
+            const uint64_t b1 = ROTL(A##6 ^ d1, 44); \
+            const uint64_t b2 = ROTL(A##12 ^ d2, 43); \
+            const uint64_t b3 = ROTL(A##18 ^ d3, 21); \
+            const uint64_t b4 = ROTL(A##24 ^ d4, 14); \
+            E##0 = b0 ^ (~b1 & b2) ^ (ARC); \
+            E##1 = b1 ^ (~b2 & b3); \
+            E##2 = b2 ^ (~b3 & b4); \
+            E##3 = b3 ^ (~b4 & b0); \
+            E##4 = b4 ^ (~b0 & b1); \
+        } \
         { \
-            const uint64_t c0 = e0 ^ e5 ^ e10 ^ e15 ^ e20; \
-            const uint64_t c1 = e1 ^ e6 ^ e11 ^ e16 ^ e21; \
-            const uint64_t c2 = e2 ^ e7 ^ e12 ^ e17 ^ e22; \
-            const uint64_t c3 = e3 ^ e8 ^ e13 ^ e18 ^ e23; \
-            const uint64_t c4 = e4 ^ e9 ^ e14 ^ e19 ^ e24; \
-            const uint64_t d0 = c4 ^ ROTL(c1, 1); \
-            const uint64_t d1 = c0 ^ ROTL(c2, 1); \
-            const uint64_t d2 = c1 ^ ROTL(c3, 1); \
-            const uint64_t d3 = c2 ^ ROTL(c4, 1); \
-            const uint64_t d4 = c3 ^ ROTL(c0, 1); \
-            { \
-                const uint64_t b0 = e0 ^ d0; \
-                const uint64_t b1 = ROTL(e6 ^ d1, 44); \
-                const uint64_t b2 = ROTL(e12 ^ d2, 43); \
-                const uint64_t b3 = ROTL(e18 ^ d3, 21); \
-                const uint64_t b4 = ROTL(e24 ^ d4, 14); \
-                a0 = b0 ^ (~b1 & b2) ^ ARC; \
-                a1 = b1 ^ (~b2 & b3); \
-                a2 = b2 ^ (~b3 & b4); \
-                a3 = b3 ^ (~b4 & b0); \
-                a4 = b4 ^ (~b0 & b1); \
-            } \
-            { \
-                const uint64_t b0 = ROTL(e3 ^ d3, 28); \
-                const uint64_t b1 = ROTL(e9 ^ d4, 20); \
-                const uint64_t b2 = ROTL(e10 ^ d0, 3); \
-                const uint64_t b3 = ROTL(e16 ^ d1, 45); \
-                const uint64_t b4 = ROTL(e22 ^ d2, 61); \
-                a5 = b0 ^ (~b1 & b2); \
-                a6 = b1 ^ (~b2 & b3); \
-                a7 = b2 ^ (~b3 & b4); \
-                a8 = b3 ^ (~b4 & b0); \
-                a9 = b4 ^ (~b0 & b1); \
-            } \
-            { \
-                const uint64_t b0 = ROTL(e1 ^ d1, 1); \
-                const uint64_t b1 = ROTL(e7 ^ d2, 6); \
-                const uint64_t b2 = ROTL(e13 ^ d3, 25); \
-                const uint64_t b3 = ROTL(e19 ^ d4, 8); \
-                const uint64_t b4 = ROTL(e20 ^ d0, 18); \
-                a10 = b0 ^ (~b1 & b2); \
-                a11 = b1 ^ (~b2 & b3); \
-                a12 = b2 ^ (~b3 & b4); \
-                a13 = b3 ^ (~b4 & b0); \
-                a14 = b4 ^ (~b0 & b1); \
-            } \
-            { \
-                const uint64_t b0 = ROTL(e4 ^ d4, 27); \
-                const uint64_t b1 = ROTL(e5 ^ d0, 36); \
-                const uint64_t b2 = ROTL(e11 ^ d1, 10); \
-                const uint64_t b3 = ROTL(e17 ^ d2, 15); \
-                const uint64_t b4 = ROTL(e23 ^ d3, 56); \
-                a15 = b0 ^ (~b1 & b2); \
-                a16 = b1 ^ (~b2 & b3); \
-                a17 = b2 ^ (~b3 & b4); \
-                a18 = b3 ^ (~b4 & b0); \
-                a19 = b4 ^ (~b0 & b1); \
-            } \
-            { \
-                const uint64_t b0 = ROTL(e2 ^ d2, 62); \
-                const uint64_t b1 = ROTL(e8 ^ d3, 55); \
-                const uint64_t b2 = ROTL(e14 ^ d4, 39); \
-                const uint64_t b3 = ROTL(e15 ^ d0, 41); \
-                const uint64_t b4 = ROTL(e21 ^ d1, 2); \
-                a20 = b0 ^ (~b1 & b2); \
-                a21 = b1 ^ (~b2 & b3); \
-                a22 = b2 ^ (~b3 & b4); \
-                a23 = b3 ^ (~b4 & b0); \
-                a24 = b4 ^ (~b0 & b1); \
-            } \
-        }
+            const uint64_t b0 = ROTL(A##3 ^ d3, 28); \
+            const uint64_t b1 = ROTL(A##9 ^ d4, 20); \
+            const uint64_t b2 = ROTL(A##10 ^ d0, 3); \
+            const uint64_t b3 = ROTL(A##16 ^ d1, 45); \
+            const uint64_t b4 = ROTL(A##22 ^ d2, 61); \
+            E##5 = b0 ^ (~b1 & b2); \
+            E##6 = b1 ^ (~b2 & b3); \
+            E##7 = b2 ^ (~b3 & b4); \
+            E##8 = b3 ^ (~b4 & b0); \
+            E##9 = b4 ^ (~b0 & b1); \
+        } \
+        { \
+            const uint64_t b0 = ROTL(A##1 ^ d1, 1); \
+            const uint64_t b1 = ROTL(A##7 ^ d2, 6); \
+            const uint64_t b2 = ROTL(A##13 ^ d3, 25); \
+            const uint64_t b3 = ROTL(A##19 ^ d4, 8); \
+            const uint64_t b4 = ROTL(A##20 ^ d0, 18); \
+            E##10 = b0 ^ (~b1 & b2); \
+            E##11 = b1 ^ (~b2 & b3); \
+            E##12 = b2 ^ (~b3 & b4); \
+            E##13 = b3 ^ (~b4 & b0); \
+            E##14 = b4 ^ (~b0 & b1); \
+        } \
+        { \
+            const uint64_t b0 = ROTL(A##4 ^ d4, 27); \
+            const uint64_t b1 = ROTL(A##5 ^ d0, 36); \
+            const uint64_t b2 = ROTL(A##11 ^ d1, 10); \
+            const uint64_t b3 = ROTL(A##17 ^ d2, 15); \
+            const uint64_t b4 = ROTL(A##23 ^ d3, 56); \
+            E##15 = b0 ^ (~b1 & b2); \
+            E##16 = b1 ^ (~b2 & b3); \
+            E##17 = b2 ^ (~b3 & b4); \
+            E##18 = b3 ^ (~b4 & b0); \
+            E##19 = b4 ^ (~b0 & b1); \
+        } \
+        { \
+            const uint64_t b0 = ROTL(A##2 ^ d2, 62); \
+            const uint64_t b1 = ROTL(A##8 ^ d3, 55); \
+            const uint64_t b2 = ROTL(A##14 ^ d4, 39); \
+            const uint64_t b3 = ROTL(A##15 ^ d0, 41); \
+            const uint64_t b4 = ROTL(A##21 ^ d1, 2); \
+            E##20 = b0 ^ (~b1 & b2); \
+            E##21 = b1 ^ (~b2 & b3); \
+            E##22 = b2 ^ (~b3 & b4); \
+            E##23 = b3 ^ (~b4 & b0); \
+            E##24 = b4 ^ (~b0 & b1); \
+        } \
+    }
 
 /// Absorbs ABlockCount blocks of ALaneCount lanes (the rate in 8-byte lanes:
 /// 9, 13, 16, 17 or 18) into the 25 lanes at AState. The lanes stay in
@@ -203,8 +129,8 @@ inline __attribute__((always_inline)) void KeccakAbsorbBlocks(uint64_t* AState, 
         }
 #undef LANE
         for (int round = 0; round < 24; round += 2) {
-            KECCAK_ROUND_A_TO_E(KeccakRoundConstants[round]);
-            KECCAK_ROUND_E_TO_A(KeccakRoundConstants[round + 1]);
+            KECCAK_ROUND(a, e, KeccakRoundConstants[round]);
+            KECCAK_ROUND(e, a, KeccakRoundConstants[round + 1]);
         }
     }
     AState[0] = a0, AState[1] = a1, AState[2] = a2, AState[3] = a3, AState[4] = a4;
@@ -214,8 +140,7 @@ inline __attribute__((always_inline)) void KeccakAbsorbBlocks(uint64_t* AState, 
     AState[20] = a20, AState[21] = a21, AState[22] = a22, AState[23] = a23, AState[24] = a24;
 }
 
-#undef KECCAK_ROUND_A_TO_E
-#undef KECCAK_ROUND_E_TO_A
+#undef KECCAK_ROUND
 #undef ROTL
 
 } // namespace

@@ -44,8 +44,9 @@ struct TLibb2 {
         std::memcpy(&p.node_offset, offset, sizeof(p.node_offset));
         p.node_depth = AParams.NodeDepth;
         p.inner_length = AParams.InnerHashSize;
-        std::memcpy(p.salt, AParams.Salt.data(), AParams.Salt.size());
-        std::memcpy(p.personal, AParams.Personalisation.data(), AParams.Personalisation.size());
+        if (!AParams.Salt.empty()) std::memcpy(p.salt, AParams.Salt.data(), AParams.Salt.size());
+        if (!AParams.Personalisation.empty())
+            std::memcpy(p.personal, AParams.Personalisation.data(), AParams.Personalisation.size());
         TState s;
         if (AInit(&s, &p) != 0) throw std::runtime_error("libb2 refused the parameters");
         s.last_node = AParams.IsLastNode ? 1 : 0;
