@@ -13,6 +13,9 @@
 #include "md/HlpSHA2_512.h"
 #include "md/HlpSHA2_512_224.h"
 #include "md/HlpSHA2_512_256.h"
+#include "permutation/HlpGOST3411_2012.h"
+#include "permutation/HlpGost.h"
+#include "permutation/HlpWhirlPool.h"
 
 #include <iterator>
 
@@ -31,6 +34,10 @@ IHashPtr THashFactory::CreateSHA2_384() { return std::make_shared<TSHA2_384>(); 
 IHashPtr THashFactory::CreateSHA2_512() { return std::make_shared<TSHA2_512>(); }
 IHashPtr THashFactory::CreateSHA2_512_224() { return std::make_shared<TSHA2_512_224>(); }
 IHashPtr THashFactory::CreateSHA2_512_256() { return std::make_shared<TSHA2_512_256>(); }
+IHashPtr THashFactory::CreateGost() { return std::make_shared<TGost>(); }
+IHashPtr THashFactory::CreateGOST3411_2012_256() { return std::make_shared<TGOST3411_2012_256>(); }
+IHashPtr THashFactory::CreateGOST3411_2012_512() { return std::make_shared<TGOST3411_2012_512>(); }
+IHashPtr THashFactory::CreateWhirlPool() { return std::make_shared<TWhirlPool>(); }
 
 namespace {
 struct TRow {
@@ -54,6 +61,10 @@ constexpr TRow kRows[] = {
     {"CreateSHA2_512", &THashFactory::CreateSHA2_512},
     {"CreateSHA2_512_224", &THashFactory::CreateSHA2_512_224},
     {"CreateSHA2_512_256", &THashFactory::CreateSHA2_512_256},
+    {"CreateGost", &THashFactory::CreateGost},
+    {"CreateGOST3411_2012_256", &THashFactory::CreateGOST3411_2012_256},
+    {"CreateGOST3411_2012_512", &THashFactory::CreateGOST3411_2012_512},
+    {"CreateWhirlPool", &THashFactory::CreateWhirlPool},
 };
 } // namespace
 
