@@ -3,6 +3,7 @@
 #include "checksum/HlpAdler32.h"
 #include "checksum/HlpFNV1a64.h"
 #include "checksum/HlpFNV64.h"
+#include "core/HlpHashLibException.h"
 #include "md/HlpMD4.h"
 #include "md/HlpMD5.h"
 #include "md/HlpSHA0.h"
@@ -15,6 +16,7 @@
 #include "md/HlpSHA2_512_256.h"
 #include "permutation/HlpGOST3411_2012.h"
 #include "permutation/HlpGost.h"
+#include "permutation/HlpSnefru.h"
 #include "permutation/HlpWhirlPool.h"
 
 #include <iterator>
@@ -38,6 +40,16 @@ IHashPtr THashFactory::CreateGost() { return std::make_shared<TGost>(); }
 IHashPtr THashFactory::CreateGOST3411_2012_256() { return std::make_shared<TGOST3411_2012_256>(); }
 IHashPtr THashFactory::CreateGOST3411_2012_512() { return std::make_shared<TGOST3411_2012_512>(); }
 IHashPtr THashFactory::CreateWhirlPool() { return std::make_shared<TWhirlPool>(); }
+
+IHashPtr THashFactory::CreateSnefru(int32_t ASecurityLevel, uint8_t AHashSize)
+{
+    if (ASecurityLevel < 1) throw EArgumentHashLibException(TSnefru::SInvalidSnefruLevel);
+    if (AHashSize != 16 && AHashSize != 32) throw EArgumentHashLibException(TSnefru::SInvalidSnefruHashSize);
+    return std::make_shared<TSnefru>(ASecurityLevel, AHashSize);
+}
+
+IHashPtr THashFactory::CreateSnefru_8_128() { return CreateSnefru(8, 16); }
+IHashPtr THashFactory::CreateSnefru_8_256() { return CreateSnefru(8, 32); }
 
 namespace {
 struct TRow {
