@@ -52,9 +52,10 @@ TEST(StartupTables, BuiltOnceInOrder)
         EXPECT_EQ(report.Runs, 1) << unit.Name;
         EXPECT_TRUE(unit.Built()) << unit.Name;
         if (previous && previous->Step == unit.Step) continue; // both Streebog sizes share one step
-        if (previous)
+        if (previous) {
             EXPECT_GT(report.Order, THashLibStartup::StepReport(previous->Step).Order)
                 << unit.Name << " runs after " << previous->Name;
+        }
         total += report.Microseconds;
         previous = &unit;
     }
