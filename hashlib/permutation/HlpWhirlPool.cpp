@@ -2,12 +2,15 @@
 
 #include "core/HlpArrayOps.h"
 #include "core/HlpBits.h"
+#include "core/HlpCpuFeatures.h"
 #include "core/HlpHashLibStartup.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace HashLib {
+
+void WhirlPoolCompressAvx512(uint64_t* AState, const uint8_t* AData, size_t ABlockCount, const uint8_t* ASBox);
 
 namespace {
 
@@ -108,6 +111,23 @@ void Compress(uint64_t* AState, const uint8_t* AData, size_t ABlockCount)
 
 #undef WP_RHO
 
+void CompressAvx512(uint64_t* AState, const uint8_t* AData, size_t ABlockCount)
+{
+    WhirlPoolCompressAvx512(AState, AData, ABlockCount, kSBox);
+}
+
+using TCompressFunction = void (*)(uint64_t*, const uint8_t*, size_t);
+
+TCompressFunction SelectCompress()
+{
+    static const TCompressFunction selected = [] {
+        const bool vector = TCpuFeatures::HasAVX512() && __builtin_cpu_supports("avx512vbmi") &&
+                            __builtin_cpu_supports("gfni");
+        return vector ? &CompressAvx512 : &Compress;
+    }();
+    return selected;
+}
+
 } // namespace
 
 TWhirlPool::TWhirlPool() : TBlockHash(64, 64, -1), State(8, 0)
@@ -121,6 +141,8 @@ const uint8_t* TWhirlPool::SBox() { return kSBox; }
 const uint64_t* TWhirlPool::Table(int AIndex) { return GTables[AIndex]; }
 
 const uint64_t* TWhirlPool::RoundConstants() { return GRoundConstants; }
+
+const char* TWhirlPool::ActivePath() { return SelectCompress() == &Compress ? "portable" : "avx512"; }
 
 void TWhirlPool::Initialize()
 {
@@ -144,13 +166,13 @@ void TWhirlPool::Finish()
 
 void TWhirlPool::TransformBlock(const uint8_t* AData, int32_t, int32_t AIndex)
 {
-    Compress(State.data(), AData + AIndex, 1);
+    SelectCompress()(State.data(), AData + AIndex, 1);
 }
 
 void TWhirlPool::TransformBlocks(const uint8_t* AData, size_t ABlockCount)
 {
     ProcessedBytesCount += static_cast<uint64_t>(ABlockCount) * 64;
-    Compress(State.data(), AData, ABlockCount);
+    SelectCompress()(State.data(), AData, ABlockCount);
 }
 
 void TWhirlPool::GetResult(uint8_t* AOutput)

@@ -20,6 +20,10 @@ public:
     /// Round constants 1..10; entry 0 is zero and unused.
     static const uint64_t* RoundConstants();
 
+    /// The block function this process uses: "portable", or "avx512" (with
+    /// VBMI and GFNI).
+    static const char* ActivePath();
+
 protected:
     void Finish() override;
     void TransformBlock(const uint8_t* AData, int32_t ADataLength, int32_t AIndex) override;

@@ -5,6 +5,7 @@
 #include "md/HlpSHA1.h"
 #include "md/HlpSHA2_256Base.h"
 #include "md/HlpSHA2_512Base.h"
+#include "permutation/HlpWhirlPool.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,16 @@ bool ProcessorHasSha()
 #endif
 }
 
+bool ProcessorHasVbmiAndGfni()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) && ((c >> 1) & 1) && ((c >> 8) & 1);
+#else
+    return false;
+#endif
+}
+
 std::string ShaNiFrom(TLevel ALevel) { return ALevel >= TLevel::SSE41 && ProcessorHasSha() ? "shani" : "portable"; }
 
 const TPathRow kRows[] = {
@@ -47,6 +58,10 @@ const TPathRow kRows[] = {
     {"SHA-256", &TSHA2_256Base::ActivePath, ShaNiFrom},
     {"SHA-512", &TSHA2_512Base::ActivePath,
      [](TLevel ALevel) { return std::string(ALevel >= TLevel::AVX2 ? "avx2" : "portable"); }},
+    {"Whirlpool", &TWhirlPool::ActivePath,
+     [](TLevel ALevel) {
+         return std::string(ALevel >= TLevel::AVX512 && ProcessorHasVbmiAndGfni() ? "avx512" : "portable");
+     }},
 };
 
 } // namespace
