@@ -2,12 +2,17 @@
 
 #include "core/HlpArrayOps.h"
 #include "core/HlpBits.h"
+#include "core/HlpCpuFeatures.h"
 #include "core/HlpHashLibStartup.h"
 #include "core/HlpHashResult.h"
 
+#include <bit>
 #include <cstring>
 
 namespace HashLib {
+
+void StreebogCompressAvx512(uint64_t* AH, const uint64_t* AN, const uint64_t* AM, const uint8_t* APi,
+                            const uint64_t* AMatrices, const uint64_t* AConstantsT);
 
 namespace {
 
@@ -75,19 +80,35 @@ alignas(64) uint64_t GLPS[8][256];
 TWords GRoundConstants[12];
 TWords GIV256;
 TWords GIV512;
+// For the vector path: the GFNI matrices of l, byte position t to output
+// byte s at [t][s], and the constants with their 8x8 byte matrix transposed.
+alignas(64) uint64_t GAffine[8][8];
+alignas(64) uint64_t GRoundConstantsT[12][8];
+
+// The 64 bytes of AX as an 8x8 matrix of words and their bytes, transposed.
+void TransposeBytes(const uint64_t* AX, uint64_t* AY)
+{
+    for (int i = 0; i < 8; ++i) {
+        AY[i] = 0;
+        for (int s = 0; s < 8; ++s) AY[i] |= ((AX[s] >> (8 * i)) & 0xFF) << (8 * s);
+    }
+}
 
 int HexDigit(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
 
 void BuildTables()
 {
-    for (int k = 0; k < 8; ++k)
-        for (int b = 0; b < 256; ++b) {
-            const uint64_t x = uint64_t{kPi[b]} << (8 * k);
-            uint64_t l = 0;
-            for (int j = 0; j < 64; ++j)
-                if ((x >> j) & 1) l ^= kA[63 - j];
-            GLPS[k][b] = l;
+    // l is linear: l(v) for every byte v at position k is the sum of the
+    // rows its bits select, built up one bit at a time.
+    uint64_t l[256];
+    for (int k = 0; k < 8; ++k) {
+        l[0] = 0;
+        for (int v = 1; v < 256; ++v) {
+            const int low = std::countr_zero(static_cast<unsigned>(v));
+            l[v] = l[v & (v - 1)] ^ kA[63 - (8 * k + low)];
         }
+        for (int b = 0; b < 256; ++b) GLPS[k][b] = l[kPi[b]];
+    }
     for (int i = 0; i < 12; ++i) {
         // Printed byte p is byte 63 - p of the value.
         TWords& c = GRoundConstants[i];
@@ -100,6 +121,16 @@ void BuildTables()
     }
     GIV256.fill(0x0101010101010101);
     GIV512.fill(0);
+    for (int t = 0; t < 8; ++t)
+        for (int s = 0; s < 8; ++s) {
+            // Output bit i of the product selects input bits k: byte 7 - i.
+            uint64_t matrix = 0;
+            for (int i = 0; i < 8; ++i)
+                for (int k = 0; k < 8; ++k)
+                    matrix |= ((kA[63 - 8 * t - k] >> (8 * s + i)) & 1) << (8 * (7 - i) + k);
+            GAffine[t][s] = matrix;
+        }
+    for (int i = 0; i < 12; ++i) TransposeBytes(GRoundConstants[i].data(), GRoundConstantsT[i]);
 }
 
 const bool registered =
@@ -142,6 +173,23 @@ void Compress(uint64_t* AH, const uint64_t* AN, const uint64_t (&AM)[8])
     for (int i = 0; i < 8; ++i) AH[i] ^= s[i] ^ k[i] ^ AM[i];
 }
 
+void CompressAvx512(uint64_t* AH, const uint64_t* AN, const uint64_t (&AM)[8])
+{
+    StreebogCompressAvx512(AH, AN, AM, kPi, &GAffine[0][0], &GRoundConstantsT[0][0]);
+}
+
+using TCompressFunction = void (*)(uint64_t*, const uint64_t*, const uint64_t (&)[8]);
+
+TCompressFunction SelectCompress()
+{
+    static const TCompressFunction selected = [] {
+        const bool vector = TCpuFeatures::HasAVX512() && __builtin_cpu_supports("avx512vbmi") &&
+                            __builtin_cpu_supports("gfni");
+        return vector ? &CompressAvx512 : &Compress;
+    }();
+    return selected;
+}
+
 // AX := AX + AY modulo 2^512.
 inline void Add512(uint64_t* AX, const uint64_t (&AY)[8])
 {
@@ -177,6 +225,8 @@ const uint64_t* TGOST3411_2012::LPSTable(int AIndex) { return GLPS[AIndex]; }
 
 const TWords& TGOST3411_2012::RoundConstant(int AIndex) { return GRoundConstants[AIndex]; }
 
+const char* TGOST3411_2012::ActivePath() { return SelectCompress() == &Compress ? "portable" : "avx512"; }
+
 void TGOST3411_2012::Initialize()
 {
     N.fill(0);
@@ -189,9 +239,10 @@ void TGOST3411_2012::Initialize()
 void TGOST3411_2012::TransformPtr(const uint8_t* AData, size_t ALength)
 {
     uint64_t m[8];
+    const TCompressFunction compress = SelectCompress();
     auto absorb = [&](const uint8_t* ABlock) {
         for (int i = 0; i < 8; ++i) m[i] = Bits::LoadLE64(ABlock + 8 * i);
-        Compress(State.data(), N.data(), m);
+        compress(State.data(), N.data(), m);
         AddCounter(N.data(), 512);
         Add512(Sigma.data(), m);
     };
@@ -221,14 +272,15 @@ IHashResultPtr TGOST3411_2012::TransformFinal()
     last[BlockLength] = 0x01;
     uint64_t m[8];
     for (int i = 0; i < 8; ++i) m[i] = Bits::LoadLE64(last + 8 * i);
-    Compress(State.data(), N.data(), m);
+    const TCompressFunction compress = SelectCompress();
+    compress(State.data(), N.data(), m);
     AddCounter(N.data(), 8 * static_cast<uint64_t>(BlockLength));
     Add512(Sigma.data(), m);
     uint64_t n[8], sigma[8];
     std::copy(N.begin(), N.end(), n);
     std::copy(Sigma.begin(), Sigma.end(), sigma);
-    Compress(State.data(), kZero.data(), n);
-    Compress(State.data(), kZero.data(), sigma);
+    compress(State.data(), kZero.data(), n);
+    compress(State.data(), kZero.data(), sigma);
 
     uint8_t digest[64];
     for (int i = 0; i < 8; ++i) Bits::StoreLE64(digest + 8 * i, State[static_cast<size_t>(i)]);

@@ -29,6 +29,10 @@ public:
     /// Iteration constant C(AIndex + 1), AIndex 0..11.
     static const TWords& RoundConstant(int AIndex);
 
+    /// The compression this process uses: "portable", or "avx512" (with
+    /// VBMI and GFNI).
+    static const char* ActivePath();
+
 protected:
     TGOST3411_2012(int32_t AHashSize, const TWords& AIV);
     void TransformPtr(const uint8_t* AData, size_t ALength) override;

@@ -5,6 +5,7 @@
 #include "md/HlpSHA1.h"
 #include "md/HlpSHA2_256Base.h"
 #include "md/HlpSHA2_512Base.h"
+#include "permutation/HlpGOST3411_2012.h"
 #include "permutation/HlpWhirlPool.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,11 @@ bool ProcessorHasVbmiAndGfni()
 #endif
 }
 
+std::string VbmiGfniFrom(TLevel ALevel)
+{
+    return ALevel >= TLevel::AVX512 && ProcessorHasVbmiAndGfni() ? "avx512" : "portable";
+}
+
 std::string ShaNiFrom(TLevel ALevel) { return ALevel >= TLevel::SSE41 && ProcessorHasSha() ? "shani" : "portable"; }
 
 const TPathRow kRows[] = {
@@ -58,10 +64,8 @@ const TPathRow kRows[] = {
     {"SHA-256", &TSHA2_256Base::ActivePath, ShaNiFrom},
     {"SHA-512", &TSHA2_512Base::ActivePath,
      [](TLevel ALevel) { return std::string(ALevel >= TLevel::AVX2 ? "avx2" : "portable"); }},
-    {"Whirlpool", &TWhirlPool::ActivePath,
-     [](TLevel ALevel) {
-         return std::string(ALevel >= TLevel::AVX512 && ProcessorHasVbmiAndGfni() ? "avx512" : "portable");
-     }},
+    {"Whirlpool", &TWhirlPool::ActivePath, VbmiGfniFrom},
+    {"GOST R 34.11-2012", &TGOST3411_2012::ActivePath, VbmiGfniFrom},
 };
 
 } // namespace
