@@ -69,15 +69,23 @@ void BuildTables()
 const bool registered =
     THashLibStartup::RegisterTables(THashLibStartup::TTableStep::WhirlPool, &BuildTables, nullptr);
 
-inline uint8_t ByteAt(uint64_t AWord, int AByte) { return static_cast<uint8_t>(AWord >> (56 - 8 * AByte)); }
-
-// One round map: byte k of output word i comes through table k from input
-// word i - k.
-#define WP_RHO(x, i)                                                                                      \
-    (GTables[0][ByteAt(x[(i) & 7], 0)] ^ GTables[1][ByteAt(x[((i) + 7) & 7], 1)] ^                       \
-     GTables[2][ByteAt(x[((i) + 6) & 7], 2)] ^ GTables[3][ByteAt(x[((i) + 5) & 7], 3)] ^                  \
-     GTables[4][ByteAt(x[((i) + 4) & 7], 4)] ^ GTables[5][ByteAt(x[((i) + 3) & 7], 5)] ^                  \
-     GTables[6][ByteAt(x[((i) + 2) & 7], 6)] ^ GTables[7][ByteAt(x[((i) + 1) & 7], 7)])
+// One round map: byte k of input word j goes through table k into output
+// word j + k. Each word's bytes are taken from the low end.
+inline void Rho(const uint64_t (&x)[8], uint64_t (&y)[8])
+{
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) y[i] = 0;
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j) {
+        uint64_t v = x[j];
+        // Two bytes per shift: the second is a high-byte register move.
+#pragma GCC unroll 4
+        for (int k = 7; k >= 0; k -= 2, v >>= 16) {
+            y[(j + k) & 7] ^= GTables[k][v & 0xFF];
+            y[(j + k - 1) & 7] ^= GTables[k - 1][(v >> 8) & 0xFF];
+        }
+    }
+}
 
 void Compress(uint64_t* AState, const uint8_t* AData, size_t ABlockCount)
 {
@@ -91,15 +99,13 @@ void Compress(uint64_t* AState, const uint8_t* AData, size_t ABlockCount)
             s[i] = m[i] ^ k[i];
         }
         for (int r = 1; r <= 10; ++r) {
-#pragma GCC unroll 8
-            for (int i = 0; i < 8; ++i) t[i] = WP_RHO(k, i);
+            Rho(k, t);
             t[0] ^= GRoundConstants[r];
 #pragma GCC unroll 8
             for (int i = 0; i < 8; ++i) k[i] = t[i];
+            Rho(s, t);
 #pragma GCC unroll 8
-            for (int i = 0; i < 8; ++i) t[i] = WP_RHO(s, i) ^ k[i];
-#pragma GCC unroll 8
-            for (int i = 0; i < 8; ++i) s[i] = t[i];
+            for (int i = 0; i < 8; ++i) s[i] = t[i] ^ k[i];
         }
 #pragma GCC unroll 8
         for (int i = 0; i < 8; ++i) h[i] ^= s[i] ^ m[i];
@@ -108,8 +114,6 @@ void Compress(uint64_t* AState, const uint8_t* AData, size_t ABlockCount)
     // Once per run, not per block.
     TArrayOps::SecureZero(m, sizeof(m));
 }
-
-#undef WP_RHO
 
 void CompressAvx512(uint64_t* AState, const uint8_t* AData, size_t ABlockCount)
 {
