@@ -182,11 +182,7 @@ using TCompressFunction = void (*)(uint64_t*, const uint64_t*, const uint64_t (&
 
 TCompressFunction SelectCompress()
 {
-    static const TCompressFunction selected = [] {
-        const bool vector = TCpuFeatures::HasAVX512() && __builtin_cpu_supports("avx512vbmi") &&
-                            __builtin_cpu_supports("gfni");
-        return vector ? &CompressAvx512 : &Compress;
-    }();
+    static const TCompressFunction selected = TCpuFeatures::HasVBMIAndGFNI() ? &CompressAvx512 : &Compress;
     return selected;
 }
 

@@ -17,21 +17,22 @@ using namespace permtest;
 namespace {
 
 // Whirlpool lives in OpenSSL's legacy provider; loading one by name stops
-// the default one from loading by itself, so both are named.
+// the default one from loading by itself, so both are named. The providers
+// and the digest stay loaded for the whole run.
 TOracle OpenSslWhirlpool()
 {
-    static const bool providers = [] {
-        OSSL_PROVIDER_load(nullptr, "legacy");
-        OSSL_PROVIDER_load(nullptr, "default");
-        return true;
+    static const EVP_MD* md = [] {
+        static OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+        static OSSL_PROVIDER* standard = OSSL_PROVIDER_load(nullptr, "default");
+        (void)legacy;
+        (void)standard;
+        return EVP_MD_fetch(nullptr, "WHIRLPOOL", nullptr);
     }();
-    (void)providers;
-    std::shared_ptr<EVP_MD> md(EVP_MD_fetch(nullptr, "WHIRLPOOL", nullptr), &EVP_MD_free);
     if (!md) return {};
-    return [md](const TBytes& AData) {
+    return [](const TBytes& AData) {
         unsigned char digest[EVP_MAX_MD_SIZE];
         unsigned int length = 0;
-        EXPECT_EQ(EVP_Digest(AData.data(), AData.size(), digest, &length, md.get(), nullptr), 1);
+        EXPECT_EQ(EVP_Digest(AData.data(), AData.size(), digest, &length, md, nullptr), 1);
         return TBytes(digest, digest + length);
     };
 }
