@@ -277,6 +277,8 @@ IHashResultPtr TGOST3411_2012::TransformFinal()
     std::copy(Sigma.begin(), Sigma.end(), sigma);
     compress(State.data(), kZero.data(), n);
     compress(State.data(), kZero.data(), sigma);
+    TArrayOps::SecureZero(last, sizeof(last));
+    TArrayOps::SecureZero(m, sizeof(m));
 
     uint8_t digest[64];
     for (int i = 0; i < 8; ++i) Bits::StoreLE64(digest + 8 * i, State[static_cast<size_t>(i)]);
