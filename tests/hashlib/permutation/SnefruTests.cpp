@@ -189,3 +189,11 @@ TEST(Snefru, CloneMidMessage)
         EXPECT_EQ(copy->ComputeBytes(msg)->ToString(), v.Create()->ComputeBytes(msg)->ToString());
     }
 }
+
+// The two list entries are offered exactly when they can compute the
+// standard digests.
+TEST(Snefru, FactoryListsTheEntriesOnlyWithAllSBoxes)
+{
+    for (const char* name : {"CreateSnefru_8_128", "CreateSnefru_8_256"})
+        EXPECT_EQ(THashFactory::Find(name) != nullptr, HasAllSBoxes()) << name;
+}
