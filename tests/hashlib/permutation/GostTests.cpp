@@ -24,12 +24,7 @@ TOracle Rhash() { return RhashOracle(RHASH_GOST94); }
 // in the Wikipedia article "GOST (hash function)".
 TEST(Gost, PublishedExamples)
 {
-    struct TCase {
-        std::string Message;
-        size_t Repeat;
-        const char* Digest;
-    };
-    const TCase cases[] = {
+    ExpectKnownAnswers(&THashFactory::CreateGost, {
         {"This is message, length=32 bytes", 1, "b1c466d37519b82e8319819ff32595e047a28cb6f83eff1c6916a815a637fffa"},
         {"Suppose the original message has length = 50 bytes", 1, "471aba57a60a770d3a76130635c1fbea4ef14de51f78b4ae57dd893b62f55208"},
         {"", 1, "ce85b99cc46752fffee35cab9a7b0278abb4c2d2055cff685af4912c49490f8d"},
@@ -38,12 +33,7 @@ TEST(Gost, PublishedExamples)
         {"message digest", 1, "ad4434ecb18f2c99b60cbe59ec3d2469582b65273f48de72db2fde16a4889a4d"},
         {"U", 128, "53a3a3ed25180cef0c1d85a074273e551c25660a87062a52d926a9e8fe5733a4"},
         {"a", 1000000, "5c00ccc2734cdd3332d3d4749576e3c1a7dbaf0e7ea74e9fa602413c90a129fa"},
-    };
-    for (const TCase& c : cases) {
-        std::string text;
-        for (size_t i = 0; i < c.Repeat; ++i) text += c.Message;
-        EXPECT_EQ(Digest(Bytes(text)), c.Digest) << c.Repeat << " x \"" << c.Message << "\"";
-    }
+    });
 }
 
 // Table n holds the substituted byte n in its place, rotated left by 11.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <string>
@@ -38,6 +39,23 @@ inline TOracle BotanOracle(const std::string& AName)
         Botan::secure_vector<uint8_t> d = hash->process(AData.data(), AData.size());
         return TBytes(d.begin(), d.end());
     };
+}
+
+/// A published known answer: AMessage repeated ARepeat times.
+struct TKnownAnswer {
+    std::string Message;
+    size_t Repeat;
+    const char* Digest; // lower-case hexadecimal, in our byte order
+};
+
+inline void ExpectKnownAnswers(HashLib::IHashPtr (*ACreate)(), std::initializer_list<TKnownAnswer> ACases)
+{
+    for (const TKnownAnswer& c : ACases) {
+        std::string text;
+        for (size_t i = 0; i < c.Repeat; ++i) text += c.Message;
+        EXPECT_EQ(testutil::Lower(ACreate()->ComputeBytes(testutil::Bytes(text))->ToString()), c.Digest)
+            << c.Repeat << " x \"" << c.Message << "\"";
+    }
 }
 
 inline TBytes Reversed(TBytes AData)

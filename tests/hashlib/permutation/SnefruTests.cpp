@@ -118,31 +118,24 @@ TEST(Snefru, SBoxes)
         }
 }
 
-// Published level-8 values for the usual test messages (the Snefru
-// reference implementation's test set).
+// The published level-8 Snefru-128 and Snefru-256 values of the usual test
+// messages (librhash, run as an oracle, gives the same).
 TEST(Snefru, PublishedValues)
 {
     REQUIRE_SBOXES();
-    struct TCase {
-        int Variant;
-        const char* Message;
-        const char* Digest;
-    };
-    const TCase cases[] = {
-        {0, "", "8617f366566a011837f4fb4ba5bedea2"},
-        {1, "", "8617f366566a011837f4fb4ba5bedea2b892f3ed8b894023d16ae344b2be5881"},
-        {0, "a", "bf5ce540ae51bc50399f96746c5a15bd"},
-        {0, "abc", "553d0648928299a0f22a275a02c83b10"},
-        {1, "abc", "7d033205647a2af3dc8339f6cb25643c33ebc622d32979c4b612b02c4903031b"},
-        {0, "message digest", "96d6f2f4112c4baf29f653f1594e2d5d"},
-        {1, "message digest", "c5d4ce38daa043bdd59ed15db577500c071b917c1a46cd7b4d30b44a44c86df8"},
-        {0, "abcdefghijklmnopqrstuvwxyz", "7840148a66b91c219c36f127a0929606"},
-        {0, "12345678901234567890123456789012345678901234567890123456789012345678901234567890",
-         "d9204ed80bb8430c0b9c244fe485814a"},
-    };
-    for (const TCase& c : cases)
-        EXPECT_EQ(Lower(kVariants[c.Variant].Create()->ComputeBytes(Bytes(c.Message))->ToString()), c.Digest)
-            << c.Message;
+    ExpectKnownAnswers(kVariants[0].Create, {
+        {"", 1, "8617f366566a011837f4fb4ba5bedea2"},
+        {"a", 1, "bf5ce540ae51bc50399f96746c5a15bd"},
+        {"abc", 1, "553d0648928299a0f22a275a02c83b10"},
+        {"message digest", 1, "96d6f2f4112c4baf29f653f1594e2d5d"},
+        {"abcdefghijklmnopqrstuvwxyz", 1, "7840148a66b91c219c36f127a0929606"},
+        {"1234567890", 8, "d9204ed80bb8430c0b9c244fe485814a"},
+    });
+    ExpectKnownAnswers(kVariants[1].Create, {
+        {"", 1, "8617f366566a011837f4fb4ba5bedea2b892f3ed8b894023d16ae344b2be5881"},
+        {"abc", 1, "7d033205647a2af3dc8339f6cb25643c33ebc622d32979c4b612b02c4903031b"},
+        {"message digest", 1, "c5d4ce38daa043bdd59ed15db577500c071b917c1a46cd7b4d30b44a44c86df8"},
+    });
 }
 
 // The length always sits in a block of its own: the empty message is one

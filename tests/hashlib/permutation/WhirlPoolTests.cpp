@@ -46,12 +46,7 @@ std::string Digest(const TBytes& AData) { return Lower(THashFactory::CreateWhirl
 // test vectors of the final version).
 TEST(WhirlPool, IsoVectors)
 {
-    struct TCase {
-        std::string Message;
-        size_t Repeat;
-        const char* Digest;
-    };
-    const TCase cases[] = {
+    ExpectKnownAnswers(&THashFactory::CreateWhirlPool, {
         {"", 1, "19fa61d75522a4669b44e39c1d2e1726c530232130d407f89afee0964997f7a73e83be698b288febcf88e3e03c4f0757ea8964e59b63d93708b138cc42a66eb3"},
         {"a", 1, "8aca2602792aec6f11a67206531fb7d7f0dff59413145e6973c45001d0087b42d11bc645413aeff63a42391a39145a591a92200d560195e53b478584fdae231a"},
         {"abc", 1, "4e2448a4c6f486bb16b6562c73b4020bf3043e3a731bce721ae1b303d97e6d4c7181eebdb6c57e277d0e34957114cbd6c797fc9d95d8b582d225292076d4eef5"},
@@ -61,12 +56,7 @@ TEST(WhirlPool, IsoVectors)
         {"1234567890", 8, "466ef18babb0154d25b9d38a6414f5c08784372bccb204d6549c4afadb6014294d5bd8df2a6c44e538cd047b2681a51a2c60481e88c5a20b2c2a80cf3a9a083b"},
         {"abcdbcdecdefdefgefghfghighijhijk", 1, "2a987ea40f917061f5d6f0a0e4644f488a7a5a52deee656207c562f988e95c6916bdc8031bc5be1b7b947639fe050b56939baaa0adff9ae6745b7b181c3be3fd"},
         {"a", 1000000, "0c99005beb57eff50a7cf005560ddf5d29057fd86b20bfd62deca0f1ccea4af51fc15490eddc47af32bb2b66c34ff9ad8c6008ad677f77126953b226e4ed8b01"},
-    };
-    for (const TCase& c : cases) {
-        std::string text;
-        for (size_t i = 0; i < c.Repeat; ++i) text += c.Message;
-        EXPECT_EQ(Digest(Bytes(text)), c.Digest) << c.Repeat << " x \"" << c.Message << "\"";
-    }
+    });
 }
 
 // The S-box is the one the authors build from the mini-boxes E and R
