@@ -287,11 +287,23 @@ IHashResultPtr TGOST3411_2012::TransformFinal()
     return std::make_shared<THashResult>(digest + 64 - HashSize, static_cast<size_t>(HashSize));
 }
 
-TGOST3411_2012_256::TGOST3411_2012_256() : TGOST3411_2012(32, (THashLibStartup::Initialize(), GIV256)) {}
+namespace {
+
+// The initial values are start-up tables too: the library must have started
+// before one is copied.
+const TWords& StartedIV(const TWords& AIV)
+{
+    THashLibStartup::Initialize();
+    return AIV;
+}
+
+} // namespace
+
+TGOST3411_2012_256::TGOST3411_2012_256() : TGOST3411_2012(32, StartedIV(GIV256)) {}
 
 IHashPtr TGOST3411_2012_256::Clone() const { return CloneOf(*this); }
 
-TGOST3411_2012_512::TGOST3411_2012_512() : TGOST3411_2012(64, (THashLibStartup::Initialize(), GIV512)) {}
+TGOST3411_2012_512::TGOST3411_2012_512() : TGOST3411_2012(64, StartedIV(GIV512)) {}
 
 IHashPtr TGOST3411_2012_512::Clone() const { return CloneOf(*this); }
 

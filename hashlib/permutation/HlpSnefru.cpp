@@ -17,10 +17,11 @@ namespace {
 // Snefru, in their published order. Each byte position of a box is a
 // permutation of 0..255.
 //
-// Only box 0 is here so far: the boxes are published only inside program
-// sources, and ours must be transcribed from the reference publication
-// itself. Until all sixteen are in, no level can hash (MaxSecurityLevel 0)
-// and the factory does not list the two Snefru entries.
+// Only box 0 is here so far. The boxes are published only as the data of
+// program sources, and ours may not be taken from another implementation;
+// they wait for a transcription of the reference publication. Until all
+// sixteen are in, no level can hash (MaxSecurityLevel 0) and the factory does
+// not list the two Snefru entries.
 constexpr uint32_t kStandardSBoxes[][256] = {
     {
      0x64F9001B, 0xFEDDCDF6, 0x7C8FF1E2, 0x11D71514, 0x8B8C18D3, 0xDDDF881E, 0x6EAB5056, 0x88CED8E1,
