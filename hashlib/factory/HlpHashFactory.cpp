@@ -18,6 +18,9 @@
 #include "permutation/HlpGost.h"
 #include "permutation/HlpSnefru.h"
 #include "permutation/HlpWhirlPool.h"
+#include "sponge/HlpBlake2B.h"
+#include "sponge/HlpBlake2S.h"
+#include "sponge/HlpSHA3.h"
 
 #include <iterator>
 
@@ -36,6 +39,35 @@ IHashPtr THashFactory::CreateSHA2_384() { return std::make_shared<TSHA2_384>(); 
 IHashPtr THashFactory::CreateSHA2_512() { return std::make_shared<TSHA2_512>(); }
 IHashPtr THashFactory::CreateSHA2_512_224() { return std::make_shared<TSHA2_512_224>(); }
 IHashPtr THashFactory::CreateSHA2_512_256() { return std::make_shared<TSHA2_512_256>(); }
+IHashPtr THashFactory::CreateSHA3_224() { return std::make_shared<TSHA3_224>(); }
+IHashPtr THashFactory::CreateSHA3_256() { return std::make_shared<TSHA3_256>(); }
+IHashPtr THashFactory::CreateSHA3_384() { return std::make_shared<TSHA3_384>(); }
+IHashPtr THashFactory::CreateSHA3_512() { return std::make_shared<TSHA3_512>(); }
+IHashPtr THashFactory::CreateKeccak_224() { return std::make_shared<TKeccak_224>(); }
+IHashPtr THashFactory::CreateKeccak_256() { return std::make_shared<TKeccak_256>(); }
+IHashPtr THashFactory::CreateKeccak_288() { return std::make_shared<TKeccak_288>(); }
+IHashPtr THashFactory::CreateKeccak_384() { return std::make_shared<TKeccak_384>(); }
+IHashPtr THashFactory::CreateKeccak_512() { return std::make_shared<TKeccak_512>(); }
+
+IHashPtr THashFactory::CreateBlake2B(IBlake2BConfigPtr AConfig, IBlake2BTreeConfigPtr ATreeConfig)
+{
+    if (!AConfig) AConfig = std::make_shared<TBlake2BConfig>(uint8_t{64});
+    return std::make_shared<TBlake2B>(std::move(AConfig), std::move(ATreeConfig), true);
+}
+IHashPtr THashFactory::CreateBlake2B_160() { return CreateBlake2B(std::make_shared<TBlake2BConfig>(uint8_t{20})); }
+IHashPtr THashFactory::CreateBlake2B_256() { return CreateBlake2B(std::make_shared<TBlake2BConfig>(uint8_t{32})); }
+IHashPtr THashFactory::CreateBlake2B_384() { return CreateBlake2B(std::make_shared<TBlake2BConfig>(uint8_t{48})); }
+IHashPtr THashFactory::CreateBlake2B_512() { return CreateBlake2B(std::make_shared<TBlake2BConfig>(uint8_t{64})); }
+
+IHashPtr THashFactory::CreateBlake2S(IBlake2SConfigPtr AConfig, IBlake2STreeConfigPtr ATreeConfig)
+{
+    if (!AConfig) AConfig = std::make_shared<TBlake2SConfig>(uint8_t{32});
+    return std::make_shared<TBlake2S>(std::move(AConfig), std::move(ATreeConfig), true);
+}
+IHashPtr THashFactory::CreateBlake2S_128() { return CreateBlake2S(std::make_shared<TBlake2SConfig>(uint8_t{16})); }
+IHashPtr THashFactory::CreateBlake2S_160() { return CreateBlake2S(std::make_shared<TBlake2SConfig>(uint8_t{20})); }
+IHashPtr THashFactory::CreateBlake2S_224() { return CreateBlake2S(std::make_shared<TBlake2SConfig>(uint8_t{28})); }
+IHashPtr THashFactory::CreateBlake2S_256() { return CreateBlake2S(std::make_shared<TBlake2SConfig>(uint8_t{32})); }
 IHashPtr THashFactory::CreateGost() { return std::make_shared<TGost>(); }
 IHashPtr THashFactory::CreateGOST3411_2012_256() { return std::make_shared<TGOST3411_2012_256>(); }
 IHashPtr THashFactory::CreateGOST3411_2012_512() { return std::make_shared<TGOST3411_2012_512>(); }
@@ -73,6 +105,23 @@ constexpr TRow kRows[] = {
     {"CreateSHA2_512", &THashFactory::CreateSHA2_512},
     {"CreateSHA2_512_224", &THashFactory::CreateSHA2_512_224},
     {"CreateSHA2_512_256", &THashFactory::CreateSHA2_512_256},
+    {"CreateSHA3_224", &THashFactory::CreateSHA3_224},
+    {"CreateSHA3_256", &THashFactory::CreateSHA3_256},
+    {"CreateSHA3_384", &THashFactory::CreateSHA3_384},
+    {"CreateSHA3_512", &THashFactory::CreateSHA3_512},
+    {"CreateKeccak_224", &THashFactory::CreateKeccak_224},
+    {"CreateKeccak_256", &THashFactory::CreateKeccak_256},
+    {"CreateKeccak_288", &THashFactory::CreateKeccak_288},
+    {"CreateKeccak_384", &THashFactory::CreateKeccak_384},
+    {"CreateKeccak_512", &THashFactory::CreateKeccak_512},
+    {"CreateBlake2B_160", &THashFactory::CreateBlake2B_160},
+    {"CreateBlake2B_256", &THashFactory::CreateBlake2B_256},
+    {"CreateBlake2B_384", &THashFactory::CreateBlake2B_384},
+    {"CreateBlake2B_512", &THashFactory::CreateBlake2B_512},
+    {"CreateBlake2S_128", &THashFactory::CreateBlake2S_128},
+    {"CreateBlake2S_160", &THashFactory::CreateBlake2S_160},
+    {"CreateBlake2S_224", &THashFactory::CreateBlake2S_224},
+    {"CreateBlake2S_256", &THashFactory::CreateBlake2S_256},
     {"CreateGost", &THashFactory::CreateGost},
     {"CreateGOST3411_2012_256", &THashFactory::CreateGOST3411_2012_256},
     {"CreateGOST3411_2012_512", &THashFactory::CreateGOST3411_2012_512},

@@ -2,6 +2,8 @@
 // The one place where algorithm objects are created for the application.
 // Every call returns a new, independent object.
 #include "core/HlpIHash.h"
+#include "sponge/HlpIBlake2BParams.h"
+#include "sponge/HlpIBlake2SParams.h"
 
 #include <string>
 #include <vector>
@@ -31,6 +33,30 @@ public:
     static IHashPtr CreateSHA2_512_224();
     static IHashPtr CreateSHA2_512_256();
 
+    // SHA-3 and Keccak.
+    static IHashPtr CreateSHA3_224();
+    static IHashPtr CreateSHA3_256();
+    static IHashPtr CreateSHA3_384();
+    static IHashPtr CreateSHA3_512();
+    static IHashPtr CreateKeccak_224();
+    static IHashPtr CreateKeccak_256();
+    static IHashPtr CreateKeccak_288();
+    static IHashPtr CreateKeccak_384();
+    static IHashPtr CreateKeccak_512();
+
+    // BLAKE2b and BLAKE2s. A null configuration is the largest digest (64
+    // and 32 bytes); a null tree configuration is sequential hashing. A key
+    // in the configuration is fed as the key block.
+    static IHashPtr CreateBlake2B(IBlake2BConfigPtr AConfig = nullptr, IBlake2BTreeConfigPtr ATreeConfig = nullptr);
+    static IHashPtr CreateBlake2B_160();
+    static IHashPtr CreateBlake2B_256();
+    static IHashPtr CreateBlake2B_384();
+    static IHashPtr CreateBlake2B_512();
+    static IHashPtr CreateBlake2S(IBlake2SConfigPtr AConfig = nullptr, IBlake2STreeConfigPtr ATreeConfig = nullptr);
+    static IHashPtr CreateBlake2S_128();
+    static IHashPtr CreateBlake2S_160();
+    static IHashPtr CreateBlake2S_224();
+    static IHashPtr CreateBlake2S_256();
     // GOST R 34.11-94, GOST R 34.11-2012, Snefru, Whirlpool.
     static IHashPtr CreateGost();
     static IHashPtr CreateGOST3411_2012_256();
