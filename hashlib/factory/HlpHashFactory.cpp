@@ -9,6 +9,7 @@
 #include "checksum/HlpSipHash.h"
 #include "checksum/HlpXXHash32.h"
 #include "checksum/HlpXXHash64.h"
+#include "core/HlpHashLibException.h"
 #include "md/HlpMD4.h"
 #include "md/HlpMD5.h"
 #include "md/HlpSHA0.h"
@@ -19,6 +20,10 @@
 #include "md/HlpSHA2_512.h"
 #include "md/HlpSHA2_512_224.h"
 #include "md/HlpSHA2_512_256.h"
+#include "permutation/HlpGOST3411_2012.h"
+#include "permutation/HlpGost.h"
+#include "permutation/HlpSnefru.h"
+#include "permutation/HlpWhirlPool.h"
 #include "sponge/HlpBlake2B.h"
 #include "sponge/HlpBlake2S.h"
 #include "sponge/HlpSHA3.h"
@@ -75,6 +80,20 @@ IHashPtr THashFactory::CreateBlake2S_128() { return CreateBlake2S(std::make_shar
 IHashPtr THashFactory::CreateBlake2S_160() { return CreateBlake2S(std::make_shared<TBlake2SConfig>(uint8_t{20})); }
 IHashPtr THashFactory::CreateBlake2S_224() { return CreateBlake2S(std::make_shared<TBlake2SConfig>(uint8_t{28})); }
 IHashPtr THashFactory::CreateBlake2S_256() { return CreateBlake2S(std::make_shared<TBlake2SConfig>(uint8_t{32})); }
+IHashPtr THashFactory::CreateGost() { return std::make_shared<TGost>(); }
+IHashPtr THashFactory::CreateGOST3411_2012_256() { return std::make_shared<TGOST3411_2012_256>(); }
+IHashPtr THashFactory::CreateGOST3411_2012_512() { return std::make_shared<TGOST3411_2012_512>(); }
+IHashPtr THashFactory::CreateWhirlPool() { return std::make_shared<TWhirlPool>(); }
+
+IHashPtr THashFactory::CreateSnefru(int32_t ASecurityLevel, uint8_t AHashSize)
+{
+    if (ASecurityLevel < 1) throw EArgumentHashLibException(TSnefru::SInvalidSnefruLevel);
+    if (AHashSize != 16 && AHashSize != 32) throw EArgumentHashLibException(TSnefru::SInvalidSnefruHashSize);
+    return std::make_shared<TSnefru>(ASecurityLevel, AHashSize);
+}
+
+IHashPtr THashFactory::CreateSnefru_8_128() { return CreateSnefru(8, 16); }
+IHashPtr THashFactory::CreateSnefru_8_256() { return CreateSnefru(8, 32); }
 
 namespace {
 struct TRow {
@@ -128,6 +147,12 @@ constexpr TRow kRows[] = {
     {"CreateBlake2S_160", &THashFactory::CreateBlake2S_160},
     {"CreateBlake2S_224", &THashFactory::CreateBlake2S_224},
     {"CreateBlake2S_256", &THashFactory::CreateBlake2S_256},
+    {"CreateGost", &THashFactory::CreateGost},
+    {"CreateGOST3411_2012_256", &THashFactory::CreateGOST3411_2012_256},
+    {"CreateGOST3411_2012_512", &THashFactory::CreateGOST3411_2012_512},
+    {"CreateWhirlPool", &THashFactory::CreateWhirlPool},
+    // CreateSnefru_8_128 and CreateSnefru_8_256 join once the library has all
+    // sixteen standard Snefru S-boxes (TSnefru::MaxSecurityLevel() 8).
 };
 } // namespace
 

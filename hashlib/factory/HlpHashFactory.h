@@ -67,6 +67,16 @@ public:
     static IHashPtr CreateBlake2S_160();
     static IHashPtr CreateBlake2S_224();
     static IHashPtr CreateBlake2S_256();
+    // GOST R 34.11-94, GOST R 34.11-2012, Snefru, Whirlpool.
+    static IHashPtr CreateGost();
+    static IHashPtr CreateGOST3411_2012_256();
+    static IHashPtr CreateGOST3411_2012_512();
+    /// ASecurityLevel >= 1 and AHashSize (bytes) 16 or 32, else
+    /// EArgumentHashLibException; the level is checked first.
+    static IHashPtr CreateSnefru(int32_t ASecurityLevel, uint8_t AHashSize);
+    static IHashPtr CreateSnefru_8_128();
+    static IHashPtr CreateSnefru_8_256();
+    static IHashPtr CreateWhirlPool();
 
     /// The create function of the given name ("CreateMD5"), or null while
     /// that algorithm is not part of the library.
