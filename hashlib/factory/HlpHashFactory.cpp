@@ -151,8 +151,8 @@ constexpr TRow kRows[] = {
     {"CreateGOST3411_2012_256", &THashFactory::CreateGOST3411_2012_256},
     {"CreateGOST3411_2012_512", &THashFactory::CreateGOST3411_2012_512},
     {"CreateWhirlPool", &THashFactory::CreateWhirlPool},
-    // CreateSnefru_8_128 and CreateSnefru_8_256 join once the library has all
-    // sixteen standard Snefru S-boxes (TSnefru::MaxSecurityLevel() 8).
+    {"CreateSnefru_8_128", &THashFactory::CreateSnefru_8_128},
+    {"CreateSnefru_8_256", &THashFactory::CreateSnefru_8_256},
 };
 } // namespace
 

@@ -27,12 +27,6 @@ std::string ErrorOf(const std::function<void()>& AAction)
     return "no error";
 }
 
-bool HasAllSBoxes() { return TSnefru::MaxSecurityLevel() >= 8; }
-
-#define REQUIRE_SBOXES()                                                                                        \
-    if (!HasAllSBoxes())                                                                                        \
-    GTEST_SKIP() << "the library has " << 2 * TSnefru::MaxSecurityLevel() << " of the 16 standard Snefru S-boxes"
-
 struct TVariant {
     IHashPtr (*Create)();
     unsigned Rhash;
@@ -98,19 +92,20 @@ TEST(Snefru, LevelsBeyondTheSBoxesAreRefused)
     EXPECT_EQ(ErrorOf([] { TSnefru odd(8, 24); }), TSnefru::SInvalidSnefruHashSize);
 }
 
-// Box 0 as published; every byte position of every box is a permutation of
-// 0..255 (a check on the transcription).
+// The boxes begin and end as published; every byte position of every box is
+// a permutation of 0..255.
 TEST(Snefru, SBoxes)
 {
     const auto h = THashFactory::CreateSnefru_8_128(); // the start-up has built the boxes
     ASSERT_NE(TSnefru::SBox(0), nullptr);
     EXPECT_EQ(TSnefru::SBox(0)[0], 0x64F9001Bu);
     EXPECT_EQ(TSnefru::SBox(0)[3], 0x11D71514u);
-    if (TSnefru::SBox(15)) {
-        EXPECT_EQ(TSnefru::SBox(15)[253], 0xC94F4134u);
-        EXPECT_EQ(TSnefru::SBox(15)[255], 0x4D87253Cu);
-    }
-    for (int b = 0; b < 16 && TSnefru::SBox(b); ++b)
+    ASSERT_NE(TSnefru::SBox(15), nullptr);
+    EXPECT_EQ(TSnefru::SBox(15)[253], 0xC94F4134u);
+    EXPECT_EQ(TSnefru::SBox(15)[254], 0x2F992F20u);
+    EXPECT_EQ(TSnefru::SBox(15)[255], 0x4D87253Cu);
+    EXPECT_EQ(TSnefru::SBox(16), nullptr);
+    for (int b = 0; b < 16; ++b)
         for (int shift = 0; shift < 32; shift += 8) {
             std::set<uint32_t> seen;
             for (int i = 0; i < 256; ++i) seen.insert((TSnefru::SBox(b)[i] >> shift) & 0xFF);
@@ -122,7 +117,6 @@ TEST(Snefru, SBoxes)
 // messages (librhash, run as an oracle, gives the same).
 TEST(Snefru, PublishedValues)
 {
-    REQUIRE_SBOXES();
     ExpectKnownAnswers(kVariants[0].Create, {
         {"", 1, "8617f366566a011837f4fb4ba5bedea2"},
         {"a", 1, "bf5ce540ae51bc50399f96746c5a15bd"},
@@ -143,13 +137,11 @@ TEST(Snefru, PublishedValues)
 // length block. Around the boundaries, whole and byte by byte.
 TEST(Snefru, PaddingBoundariesAgainstRhash)
 {
-    REQUIRE_SBOXES();
     for (const TVariant& v : kVariants) ExpectOracleAgreesOnLengths(v.Create(), RhashOracle(v.Rhash), 0, 150);
 }
 
 TEST(Snefru, RandomLengthsAndSplitsAgainstRhash)
 {
-    REQUIRE_SBOXES();
     uint32_t seed = 0x5e1f;
     for (const TVariant& v : kVariants) ExpectOracleAgrees(v.Create(), RhashOracle(v.Rhash), seed++, 1000, 2000);
 }
@@ -158,7 +150,6 @@ TEST(Snefru, RandomLengthsAndSplitsAgainstRhash)
 // message, is the 128-bit digest the first half of the 256-bit one.
 TEST(Snefru, EmptyMessageIsTheOnlyShared)
 {
-    REQUIRE_SBOXES();
     const std::string d128 = kVariants[0].Create()->ComputeBytes({})->ToString();
     const std::string d256 = kVariants[1].Create()->ComputeBytes({})->ToString();
     EXPECT_EQ(d256.substr(0, 32), d128);
@@ -169,7 +160,6 @@ TEST(Snefru, EmptyMessageIsTheOnlyShared)
 
 TEST(Snefru, CloneMidMessage)
 {
-    REQUIRE_SBOXES();
     const TBytes msg = Mod251(150);
     for (const TVariant& v : kVariants) {
         auto h = v.Create();
@@ -181,12 +171,4 @@ TEST(Snefru, CloneMidMessage)
         EXPECT_EQ(copy->TransformFinal()->ToString(), h->TransformFinal()->ToString());
         EXPECT_EQ(copy->ComputeBytes(msg)->ToString(), v.Create()->ComputeBytes(msg)->ToString());
     }
-}
-
-// The two list entries are offered exactly when they can compute the
-// standard digests.
-TEST(Snefru, FactoryListsTheEntriesOnlyWithAllSBoxes)
-{
-    for (const char* name : {"CreateSnefru_8_128", "CreateSnefru_8_256"})
-        EXPECT_EQ(THashFactory::Find(name) != nullptr, HasAllSBoxes()) << name;
 }
