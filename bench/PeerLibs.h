@@ -17,7 +17,10 @@ namespace bench {
 /// Botan's HashFunction by its name ("Whirlpool", "Streebog-256", "Tiger(24,3)").
 inline TMaybePeer BotanPeer(const std::string& AName)
 {
-    std::shared_ptr<Botan::HashFunction> hash(Botan::HashFunction::create(AName));
+    // Never freed: the peers live in a static registry, and Botan's secure
+    // allocator may already be gone when static destructors run.
+    std::shared_ptr<Botan::HashFunction> hash(Botan::HashFunction::create(AName).release(),
+                                              [](Botan::HashFunction*) {});
     if (!hash) return {std::nullopt, "Botan " + AName + " unavailable"};
     TPeer peer;
     peer.Label = "Botan " + AName;
