@@ -50,7 +50,10 @@ inline __attribute__((always_inline)) void Round(uint32_t (&x)[20], uint32_t& a,
                     x[kExtra[ARound][i][3]];
 #pragma GCC unroll 20
     for (int j = 0; j < 20; ++j) {
-        const uint32_t t = Bits::RotateLeft32(a, kRot[j]) + TFunction::F(b, c, d) + e + x[kIndex[20 * ARound + j]] + K;
+        // a, the previous step's result, joins last: the rest is ready earlier.
+        uint32_t t = e + x[kIndex[20 * ARound + j]] + K;
+        t += TFunction::F(b, c, d);
+        t += Bits::RotateLeft32(a, kRot[j]);
         e = d;
         d = c;
         c = Bits::RotateLeft32(b, ARotB);

@@ -28,6 +28,17 @@ constexpr uint8_t S[256] = {
      49,  68,  80, 180, 143, 237,  31,  26, 219, 153, 141,  51, 159,  17, 131,  20,
 };
 
+// S followed by its first 17 entries again: S[(t + j) mod 256] for t < 256
+// and j < 17 without the modulo.
+constexpr auto kSExt = [] {
+    struct {
+        uint8_t V[256 + 17];
+    } ext{};
+    for (int i = 0; i < 256 + 17; ++i) ext.V[i] = S[i % 256];
+    return ext;
+}();
+constexpr const uint8_t* SExt = kSExt.V;
+
 } // namespace
 
 TMD2::TMD2() : TBlockHash(16, 16, -1), State(16, 0), Checksum(16, 0) {}
@@ -51,9 +62,13 @@ void TMD2::TransformBlocks(const uint8_t* AData, size_t ABlockCount)
 
 void TMD2::Compress(const uint8_t* AData, size_t ABlockCount)
 {
-    uint8_t x[48];
+    // The work array as 32-bit words, each holding one byte, in two copies:
+    // a pass reads one and writes the other, so each step is one table load
+    // and one XOR on the chain, the other operand loaded early, with no
+    // read-modify-write of the word the next pass reads.
+    uint32_t x[48], y[48];
+    for (int i = 0; i < 16; ++i) x[i] = State[static_cast<size_t>(i)];
     uint8_t c[16];
-    std::memcpy(x, State.data(), 16);
     std::memcpy(c, Checksum.data(), 16);
     uint8_t l = c[15];
     for (const uint8_t* m = AData; ABlockCount != 0; --ABlockCount, m += 16) {
@@ -62,19 +77,26 @@ void TMD2::Compress(const uint8_t* AData, size_t ABlockCount)
             x[32 + i] = x[i] ^ m[i];
         }
         // One long chain of table look-ups: every step needs the one before.
+        // The first step of pass j reads S[(t + j - 1) mod 256] through the
+        // extended table, so the addition sits in the address, off the chain.
         uint32_t t = 0;
-        for (uint32_t j = 0; j < 18; ++j) {
-#pragma GCC unroll 48
-            for (int k = 0; k < 48; ++k) t = x[k] ^= S[t];
-            t = (t + j) & 0xFF;
+        for (uint32_t j = 0; j < 18; j += 2) {
+            const uint8_t* first = SExt + (j == 0 ? 0 : j - 1);
+            t = y[0] = x[0] ^ first[t];
+#pragma GCC unroll 47
+            for (int k = 1; k < 48; ++k) t = y[k] = x[k] ^ S[t];
+            t = x[0] = y[0] ^ SExt[t + j];
+#pragma GCC unroll 47
+            for (int k = 1; k < 48; ++k) t = x[k] = y[k] ^ S[t];
         }
         // The checksum is a chain of its own; the processor runs it beside
         // the one above.
         for (int k = 0; k < 16; ++k) l = c[k] ^= S[m[k] ^ l];
     }
-    std::memcpy(State.data(), x, 16);
+    for (int i = 0; i < 16; ++i) State[static_cast<size_t>(i)] = static_cast<uint8_t>(x[i]);
     std::memcpy(Checksum.data(), c, 16);
     TArrayOps::SecureZero(x, sizeof(x));
+    TArrayOps::SecureZero(y, sizeof(y));
 }
 
 void TMD2::Finish()
