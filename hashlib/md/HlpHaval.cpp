@@ -9,16 +9,20 @@ namespace HashLib {
 namespace {
 
 // The Boolean functions F1..F5 with their arguments named x6..x0 as
-// published, rewritten with fewer operations.
-#define HAVAL_F1(x6, x5, x4, x3, x2, x1, x0) (((x1) & ((x0) ^ (x4))) ^ ((x2) & (x5)) ^ ((x3) & (x6)) ^ (x0))
+// published, each rewritten as F0 ^ (n & D) around n, the argument that the
+// permutation of its pass fills with the register the previous step wrote:
+// only the last AND and XOR wait for it.
+#define HAVAL_F1(x6, x5, x4, x3, x2, x1, x0) ((((x0) ^ ((x1) & ((x4) ^ (x0)))) ^ ((x2) & (x5))) ^ ((x3) & (x6)))
 #define HAVAL_F2(x6, x5, x4, x3, x2, x1, x0)                                                       \
-    (((x2) & (((x1) & ~(x3)) ^ ((x4) & (x5)) ^ (x6) ^ (x0))) ^ ((x4) & ((x1) ^ (x5))) ^ ((x3) & (x5)) ^ (x0))
-#define HAVAL_F3(x6, x5, x4, x3, x2, x1, x0) (((x3) & (((x1) & (x2)) ^ (x6) ^ (x0))) ^ ((x1) & (x4)) ^ ((x2) & (x5)) ^ (x0))
+    (((((((x4) & (x5)) ^ (x1) ^ (x6) ^ (x0)) & (x2)) ^ (x0)) ^ ((x4) & ((x1) ^ (x5)))) ^              \
+     ((x3) & (((x1) & (x2)) ^ (x5))))
+#define HAVAL_F3(x6, x5, x4, x3, x2, x1, x0)                                                       \
+    ((((((((x1) & (x2)) ^ (x6) ^ (x0)) & (x3)) ^ (x0)) ^ ((x2) & (x5)))) ^ ((x4) & (x1)))
 #define HAVAL_F4(x6, x5, x4, x3, x2, x1, x0)                                                       \
-    (((x4) & (((x5) & ~(x2)) ^ ((x3) & ~(x6)) ^ (x1) ^ (x6) ^ (x0))) ^                                \
-     ((x3) & (((x1) & (x2)) ^ (x5) ^ (x6))) ^ ((x2) & (x6)) ^ (x0))
+    ((((((((x3) | (x6)) ^ (x1) ^ (x5) ^ (x0)) & (x4)) ^ (x0)) ^ ((x3) & ((x5) ^ (x6))))) ^            \
+     ((x2) & (((x1) & (x3)) ^ (x6) ^ ((x4) & (x5)))))
 #define HAVAL_F5(x6, x5, x4, x3, x2, x1, x0)                                                       \
-    (((x0) & (((x1) & (x2) & (x3)) ^ ~(x5))) ^ ((x1) & (x4)) ^ ((x2) & (x5)) ^ ((x3) & (x6)))
+    ((((((x0) & ~(((x1) & (x2) & (x3)) ^ (x5))) ^ ((x2) & (x5))) ^ ((x3) & (x6)))) ^ ((x4) & (x1)))
 
 // The five-pass permutations phi(5,1) .. phi(5,5) applied before each function.
 #define HAVAL_P1(x6, x5, x4, x3, x2, x1, x0) HAVAL_F1(x3, x4, x1, x0, x5, x2, x6)
