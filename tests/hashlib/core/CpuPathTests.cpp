@@ -5,6 +5,9 @@
 #include "md/HlpSHA1.h"
 #include "md/HlpSHA2_256Base.h"
 #include "md/HlpSHA2_512Base.h"
+#include "sponge/HlpBlake2B.h"
+#include "sponge/HlpBlake2S.h"
+#include "sponge/HlpSHA3.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,16 @@ const TPathRow kRows[] = {
     {"SHA-256", &TSHA2_256Base::ActivePath, ShaNiFrom},
     {"SHA-512", &TSHA2_512Base::ActivePath,
      [](TLevel ALevel) { return std::string(ALevel >= TLevel::AVX2 ? "avx2" : "portable"); }},
+    {"SHA-3/Keccak", &TSHA3::ActivePath,
+     [](TLevel ALevel) { return std::string(ALevel >= TLevel::AVX2 ? "avx2" : "portable"); }},
+    {"BLAKE2b", &TBlake2B::ActivePath,
+     [](TLevel ALevel) {
+         return std::string(ALevel >= TLevel::AVX512 ? "avx512" : ALevel >= TLevel::AVX2 ? "avx2" : "portable");
+     }},
+    {"BLAKE2s", &TBlake2S::ActivePath,
+     [](TLevel ALevel) {
+         return std::string(ALevel >= TLevel::AVX512 ? "avx512" : ALevel >= TLevel::SSE41 ? "sse41" : "portable");
+     }},
 };
 
 } // namespace
