@@ -10,8 +10,15 @@
 #include "checksum/HlpXXHash32.h"
 #include "checksum/HlpXXHash64.h"
 #include "core/HlpHashLibException.h"
+#include "md/HlpHAS160.h"
+#include "md/HlpHaval.h"
+#include "md/HlpMD2.h"
 #include "md/HlpMD4.h"
 #include "md/HlpMD5.h"
+#include "md/HlpRIPEMD128.h"
+#include "md/HlpRIPEMD160.h"
+#include "md/HlpRIPEMD256.h"
+#include "md/HlpRIPEMD320.h"
 #include "md/HlpSHA0.h"
 #include "md/HlpSHA1.h"
 #include "md/HlpSHA2_224.h"
@@ -24,6 +31,8 @@
 #include "permutation/HlpGost.h"
 #include "permutation/HlpSnefru.h"
 #include "permutation/HlpWhirlPool.h"
+#include "md/HlpTiger.h"
+#include "md/HlpTiger2.h"
 #include "sponge/HlpBlake2B.h"
 #include "sponge/HlpBlake2S.h"
 #include "sponge/HlpSHA3.h"
@@ -95,6 +104,24 @@ IHashPtr THashFactory::CreateSnefru(int32_t ASecurityLevel, uint8_t AHashSize)
 IHashPtr THashFactory::CreateSnefru_8_128() { return CreateSnefru(8, 16); }
 IHashPtr THashFactory::CreateSnefru_8_256() { return CreateSnefru(8, 32); }
 
+IHashPtr THashFactory::CreateMD2() { return std::make_shared<TMD2>(); }
+IHashPtr THashFactory::CreateRIPEMD128() { return std::make_shared<TRIPEMD128>(); }
+IHashPtr THashFactory::CreateRIPEMD160() { return std::make_shared<TRIPEMD160>(); }
+IHashPtr THashFactory::CreateRIPEMD256() { return std::make_shared<TRIPEMD256>(); }
+IHashPtr THashFactory::CreateRIPEMD320() { return std::make_shared<TRIPEMD320>(); }
+IHashPtr THashFactory::CreateHAS160() { return std::make_shared<THAS160>(); }
+IHashPtr THashFactory::CreateHaval_5_128() { return std::make_shared<THaval_5_128>(); }
+IHashPtr THashFactory::CreateHaval_5_160() { return std::make_shared<THaval_5_160>(); }
+IHashPtr THashFactory::CreateHaval_5_192() { return std::make_shared<THaval_5_192>(); }
+IHashPtr THashFactory::CreateHaval_5_224() { return std::make_shared<THaval_5_224>(); }
+IHashPtr THashFactory::CreateHaval_5_256() { return std::make_shared<THaval_5_256>(); }
+IHashPtr THashFactory::CreateTiger_128() { return std::make_shared<TTiger_128>(); }
+IHashPtr THashFactory::CreateTiger_160() { return std::make_shared<TTiger_160>(); }
+IHashPtr THashFactory::CreateTiger_192() { return std::make_shared<TTiger_192>(); }
+IHashPtr THashFactory::CreateTiger2_128() { return std::make_shared<TTiger2_128>(); }
+IHashPtr THashFactory::CreateTiger2_160() { return std::make_shared<TTiger2_160>(); }
+IHashPtr THashFactory::CreateTiger2_192() { return std::make_shared<TTiger2_192>(); }
+
 namespace {
 struct TRow {
     const char* Name;
@@ -130,6 +157,23 @@ constexpr TRow kRows[] = {
     {"CreateSHA2_512", &THashFactory::CreateSHA2_512},
     {"CreateSHA2_512_224", &THashFactory::CreateSHA2_512_224},
     {"CreateSHA2_512_256", &THashFactory::CreateSHA2_512_256},
+    {"CreateMD2", &THashFactory::CreateMD2},
+    {"CreateRIPEMD128", &THashFactory::CreateRIPEMD128},
+    {"CreateRIPEMD160", &THashFactory::CreateRIPEMD160},
+    {"CreateRIPEMD256", &THashFactory::CreateRIPEMD256},
+    {"CreateRIPEMD320", &THashFactory::CreateRIPEMD320},
+    {"CreateHAS160", &THashFactory::CreateHAS160},
+    {"CreateHaval_5_128", &THashFactory::CreateHaval_5_128},
+    {"CreateHaval_5_160", &THashFactory::CreateHaval_5_160},
+    {"CreateHaval_5_192", &THashFactory::CreateHaval_5_192},
+    {"CreateHaval_5_224", &THashFactory::CreateHaval_5_224},
+    {"CreateHaval_5_256", &THashFactory::CreateHaval_5_256},
+    {"CreateTiger_128", &THashFactory::CreateTiger_128},
+    {"CreateTiger_160", &THashFactory::CreateTiger_160},
+    {"CreateTiger_192", &THashFactory::CreateTiger_192},
+    {"CreateTiger2_128", &THashFactory::CreateTiger2_128},
+    {"CreateTiger2_160", &THashFactory::CreateTiger2_160},
+    {"CreateTiger2_192", &THashFactory::CreateTiger2_192},
     {"CreateSHA3_224", &THashFactory::CreateSHA3_224},
     {"CreateSHA3_256", &THashFactory::CreateSHA3_256},
     {"CreateSHA3_384", &THashFactory::CreateSHA3_384},

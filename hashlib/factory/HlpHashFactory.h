@@ -43,6 +43,24 @@ public:
     static IHashPtr CreateSHA2_512_224();
     static IHashPtr CreateSHA2_512_256();
 
+    // MD2, RIPEMD, HAS-160, HAVAL, Tiger and Tiger2.
+    static IHashPtr CreateMD2();
+    static IHashPtr CreateRIPEMD128();
+    static IHashPtr CreateRIPEMD160();
+    static IHashPtr CreateRIPEMD256();
+    static IHashPtr CreateRIPEMD320();
+    static IHashPtr CreateHAS160();
+    static IHashPtr CreateHaval_5_128();
+    static IHashPtr CreateHaval_5_160();
+    static IHashPtr CreateHaval_5_192();
+    static IHashPtr CreateHaval_5_224();
+    static IHashPtr CreateHaval_5_256();
+    static IHashPtr CreateTiger_128();
+    static IHashPtr CreateTiger_160();
+    static IHashPtr CreateTiger_192();
+    static IHashPtr CreateTiger2_128();
+    static IHashPtr CreateTiger2_160();
+    static IHashPtr CreateTiger2_192();
     // SHA-3 and Keccak.
     static IHashPtr CreateSHA3_224();
     static IHashPtr CreateSHA3_256();
