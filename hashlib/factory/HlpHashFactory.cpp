@@ -13,6 +13,11 @@
 #include "md/HlpSHA2_512.h"
 #include "md/HlpSHA2_512_224.h"
 #include "md/HlpSHA2_512_256.h"
+#include "permutation/HlpGrindahl256.h"
+#include "permutation/HlpGrindahl512.h"
+#include "permutation/HlpPanama.h"
+#include "permutation/HlpRadioGatun32.h"
+#include "permutation/HlpRadioGatun64.h"
 
 #include <iterator>
 
@@ -31,6 +36,11 @@ IHashPtr THashFactory::CreateSHA2_384() { return std::make_shared<TSHA2_384>(); 
 IHashPtr THashFactory::CreateSHA2_512() { return std::make_shared<TSHA2_512>(); }
 IHashPtr THashFactory::CreateSHA2_512_224() { return std::make_shared<TSHA2_512_224>(); }
 IHashPtr THashFactory::CreateSHA2_512_256() { return std::make_shared<TSHA2_512_256>(); }
+IHashPtr THashFactory::CreateGrindahl256() { return std::make_shared<TGrindahl256>(); }
+IHashPtr THashFactory::CreateGrindahl512() { return std::make_shared<TGrindahl512>(); }
+IHashPtr THashFactory::CreatePanama() { return std::make_shared<TPanama>(); }
+IHashPtr THashFactory::CreateRadioGatun32() { return std::make_shared<TRadioGatun32>(); }
+IHashPtr THashFactory::CreateRadioGatun64() { return std::make_shared<TRadioGatun64>(); }
 
 namespace {
 struct TRow {
@@ -54,6 +64,11 @@ constexpr TRow kRows[] = {
     {"CreateSHA2_512", &THashFactory::CreateSHA2_512},
     {"CreateSHA2_512_224", &THashFactory::CreateSHA2_512_224},
     {"CreateSHA2_512_256", &THashFactory::CreateSHA2_512_256},
+    {"CreateGrindahl256", &THashFactory::CreateGrindahl256},
+    {"CreateGrindahl512", &THashFactory::CreateGrindahl512},
+    {"CreatePanama", &THashFactory::CreatePanama},
+    {"CreateRadioGatun32", &THashFactory::CreateRadioGatun32},
+    {"CreateRadioGatun64", &THashFactory::CreateRadioGatun64},
 };
 } // namespace
 

@@ -31,6 +31,13 @@ public:
     static IHashPtr CreateSHA2_512_224();
     static IHashPtr CreateSHA2_512_256();
 
+    // Grindahl, Panama, RadioGatun.
+    static IHashPtr CreateGrindahl256();
+    static IHashPtr CreateGrindahl512();
+    static IHashPtr CreatePanama();
+    static IHashPtr CreateRadioGatun32();
+    static IHashPtr CreateRadioGatun64();
+
     /// The create function of the given name ("CreateMD5"), or null while
     /// that algorithm is not part of the library.
     static TCreateFunction Find(const std::string& AName);
