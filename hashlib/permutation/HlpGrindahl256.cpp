@@ -9,17 +9,10 @@ namespace {
 alignas(64) TGrindahl256::TTables GTables;
 bool GBuilt = false;
 
-// The base table is the AES MixColumns column (2, 1, 1, 3) times S(x), row 0
-// most significant; table k is it rotated right by 8k bits.
+// The base table is the AES MixColumns column (2, 1, 1, 3) times S(x).
 void BuildTables()
 {
-    const std::array<uint8_t, 256> s = Grindahl::AesSBox();
-    for (int x = 0; x < 256; ++x) {
-        const uint8_t v = s[static_cast<size_t>(x)];
-        const uint32_t base = static_cast<uint32_t>(Grindahl::Multiply(v, 2)) << 24 | static_cast<uint32_t>(v) << 16 |
-                              static_cast<uint32_t>(v) << 8 | Grindahl::Multiply(v, 3);
-        for (int k = 0; k < 4; ++k) GTables[k][x] = Bits::RotateRight32(base, 8 * k);
-    }
+    Grindahl::BuildTables(GTables, {2, 1, 1, 3});
     GBuilt = true;
 }
 

@@ -9,17 +9,10 @@ namespace {
 alignas(64) TGrindahl512::TTables GTables;
 bool GBuilt = false;
 
-// The base table is the column (2, 1, 1, 4, 1, 8, 6, 12) times S(x), row 0
-// most significant; table k is it rotated right by 8k bits.
+// The base table is the column (2, 1, 1, 4, 1, 8, 6, 12) times S(x).
 void BuildTables()
 {
-    static constexpr uint8_t kColumn[8] = {2, 1, 1, 4, 1, 8, 6, 12};
-    const std::array<uint8_t, 256> s = Grindahl::AesSBox();
-    for (int x = 0; x < 256; ++x) {
-        uint64_t base = 0;
-        for (uint8_t factor : kColumn) base = base << 8 | Grindahl::Multiply(s[static_cast<size_t>(x)], factor);
-        for (int k = 0; k < 8; ++k) GTables[k][x] = Bits::RotateRight64(base, 8 * k);
-    }
+    Grindahl::BuildTables(GTables, {2, 1, 1, 4, 1, 8, 6, 12});
     GBuilt = true;
 }
 

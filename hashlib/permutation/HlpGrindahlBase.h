@@ -7,6 +7,7 @@
 #include "core/HlpHashCryptoNotBuildIn.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -19,6 +20,20 @@ namespace Grindahl {
 std::array<uint8_t, 256> AesSBox();
 /// The product in GF(2^8) with the AES polynomial x^8 + x^4 + x^3 + x + 1.
 uint8_t Multiply(uint8_t A, uint8_t B);
+
+/// The round tables: table_0[x] is AColumn times S(x), AColumn[0] giving
+/// the most significant byte; table_k is table_0 rotated right by 8k bits.
+template <typename TWord, int ARows>
+void BuildTables(TWord (&ATables)[ARows][256], const uint8_t (&AColumn)[ARows])
+{
+    static_assert(sizeof(TWord) == ARows);
+    const std::array<uint8_t, 256> s = AesSBox();
+    for (int x = 0; x < 256; ++x) {
+        TWord base = 0;
+        for (uint8_t factor : AColumn) base = static_cast<TWord>(base << 8 | Multiply(s[static_cast<size_t>(x)], factor));
+        for (int k = 0; k < ARows; ++k) ATables[k][x] = std::rotr(base, 8 * k);
+    }
+}
 
 } // namespace Grindahl
 
