@@ -1,5 +1,5 @@
 // Peers of Panama and RadioGatun. Crypto++ has Panama (its little-endian
-// form is the published one, and the one with its SSE2 code). Nothing on
+// form is the published one). Nothing on
 // Debian implements RadioGatun; RadioGatun[64] is measured against this
 // library's portable SHA-256 as a yardstick.
 #define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
