@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace HashLib {
 
@@ -36,31 +37,34 @@ constexpr TWord RotateRight(TWord AValue, int AShift)
 // Logical row n of the belt, counted from the ring's start.
 constexpr uint8_t kMod13[26] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 
-// One round: belt rotation, mill to belt, gamma, pi, theta, iota, belt to mill.
+// One round from the mill a into b: belt rotation, mill to belt, gamma,
+// pi, theta, iota, belt to mill.
 template <typename TWord>
-inline __attribute__((always_inline)) void Round(TWord (&a)[19], TWord (*AB)[3], uint32_t& AStart)
+inline __attribute__((always_inline)) void Round(const TWord* a, TWord* b, TWord (*AB)[3], uint32_t& AStart)
 {
     constexpr int w = 8 * static_cast<int>(sizeof(TWord));
     // Row 12 comes round to row 0 and feeds the mill at the end.
     AStart = kMod13[AStart + 12];
     const uint32_t start = AStart;
-    const TWord* q = AB[start];
-    const TWord q0 = q[0], q1 = q[1], q2 = q[2];
+    TWord extra[19] = {1};
+    extra[13] = AB[start][0];
+    extra[14] = AB[start][1];
+    extra[15] = AB[start][2];
 #pragma GCC unroll 12
     for (int i = 0; i < 12; ++i) AB[kMod13[start + static_cast<uint32_t>(i) + 1]][i % 3] ^= a[i + 1];
 
-    TWord g[19];
-#pragma GCC unroll 19
-    for (int i = 0; i < 19; ++i) g[i] = a[i] ^ (a[(i + 1) % 19] | ~a[(i + 2) % 19]);
+    // Gamma and pi give p[j] = g[7 j] rotated right by j (j + 1) / 2;
+    // theta's b[i] = p[i] ^ p[i + 1] ^ p[i + 4] is written as soon as its p
+    // are there, which keeps few words live at a time (indices modulo 19).
     TWord p[19];
 #pragma GCC unroll 19
-    for (int i = 0; i < 19; ++i) p[i] = RotateRight(g[(7 * i) % 19], (i * (i + 1) / 2) % w);
-#pragma GCC unroll 19
-    for (int i = 0; i < 19; ++i) a[i] = p[i] ^ p[(i + 1) % 19] ^ p[(i + 4) % 19];
-    a[0] ^= 1;
-    a[13] ^= q0;
-    a[14] ^= q1;
-    a[15] ^= q2;
+    for (int j = 0; j < 19; ++j) {
+        const int k = 7 * j % 19;
+        p[j] = RotateRight(static_cast<TWord>(a[k] ^ (a[(k + 1) % 19] | ~a[(k + 2) % 19])), (j * (j + 1) / 2) % w);
+        if (j >= 4) b[j - 4] = p[j - 4] ^ p[j - 3] ^ p[j] ^ extra[j - 4];
+    }
+#pragma GCC unroll 4
+    for (int i = 15; i < 19; ++i) b[i] = p[i] ^ p[(i + 1) % 19] ^ p[(i + 4) % 19] ^ extra[i];
 }
 
 } // namespace
@@ -82,8 +86,10 @@ void TRadioGatunBase<TWord>::Initialize()
 template <typename TWord>
 void TRadioGatunBase<TWord>::Run(const uint8_t* AData, size_t ARounds)
 {
-    TWord a[19];
-    std::memcpy(a, Mill, sizeof(a));
+    // The mill goes back and forth between Mill and a copy.
+    TWord other[19];
+    TWord* a = Mill;
+    TWord* b = other;
     uint32_t start = BeltStart;
     for (size_t n = 0; n < ARounds; ++n) {
         if (AData) {
@@ -96,10 +102,11 @@ void TRadioGatunBase<TWord>::Run(const uint8_t* AData, size_t ARounds)
             }
             AData += 3 * kWordBytes;
         }
-        Round(a, Belt, start);
+        Round(a, b, Belt, start);
+        std::swap(a, b);
     }
     BeltStart = start;
-    std::memcpy(Mill, a, sizeof(a));
+    if (a != Mill) std::memcpy(Mill, a, sizeof(other));
 }
 
 template <typename TWord>
