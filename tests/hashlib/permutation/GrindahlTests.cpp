@@ -13,8 +13,9 @@
 #include <openssl/evp.h>
 
 #include <array>
+#include <cstring>
 #include <random>
-#include <vector>
+#include <stdexcept>
 
 using namespace HashLib;
 using namespace testutil;
