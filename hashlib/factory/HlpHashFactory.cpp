@@ -27,12 +27,17 @@
 #include "md/HlpSHA2_512.h"
 #include "md/HlpSHA2_512_224.h"
 #include "md/HlpSHA2_512_256.h"
-#include "permutation/HlpGOST3411_2012.h"
-#include "permutation/HlpGost.h"
-#include "permutation/HlpSnefru.h"
-#include "permutation/HlpWhirlPool.h"
 #include "md/HlpTiger.h"
 #include "md/HlpTiger2.h"
+#include "permutation/HlpGost.h"
+#include "permutation/HlpGOST3411_2012.h"
+#include "permutation/HlpGrindahl256.h"
+#include "permutation/HlpGrindahl512.h"
+#include "permutation/HlpPanama.h"
+#include "permutation/HlpRadioGatun32.h"
+#include "permutation/HlpRadioGatun64.h"
+#include "permutation/HlpSnefru.h"
+#include "permutation/HlpWhirlPool.h"
 #include "sponge/HlpBlake2B.h"
 #include "sponge/HlpBlake2S.h"
 #include "sponge/HlpSHA3.h"
@@ -121,6 +126,11 @@ IHashPtr THashFactory::CreateTiger_192() { return std::make_shared<TTiger_192>()
 IHashPtr THashFactory::CreateTiger2_128() { return std::make_shared<TTiger2_128>(); }
 IHashPtr THashFactory::CreateTiger2_160() { return std::make_shared<TTiger2_160>(); }
 IHashPtr THashFactory::CreateTiger2_192() { return std::make_shared<TTiger2_192>(); }
+IHashPtr THashFactory::CreateGrindahl256() { return std::make_shared<TGrindahl256>(); }
+IHashPtr THashFactory::CreateGrindahl512() { return std::make_shared<TGrindahl512>(); }
+IHashPtr THashFactory::CreatePanama() { return std::make_shared<TPanama>(); }
+IHashPtr THashFactory::CreateRadioGatun32() { return std::make_shared<TRadioGatun32>(); }
+IHashPtr THashFactory::CreateRadioGatun64() { return std::make_shared<TRadioGatun64>(); }
 
 namespace {
 struct TRow {
@@ -197,6 +207,11 @@ constexpr TRow kRows[] = {
     {"CreateWhirlPool", &THashFactory::CreateWhirlPool},
     {"CreateSnefru_8_128", &THashFactory::CreateSnefru_8_128},
     {"CreateSnefru_8_256", &THashFactory::CreateSnefru_8_256},
+    {"CreateGrindahl256", &THashFactory::CreateGrindahl256},
+    {"CreateGrindahl512", &THashFactory::CreateGrindahl512},
+    {"CreatePanama", &THashFactory::CreatePanama},
+    {"CreateRadioGatun32", &THashFactory::CreateRadioGatun32},
+    {"CreateRadioGatun64", &THashFactory::CreateRadioGatun64},
 };
 } // namespace
 

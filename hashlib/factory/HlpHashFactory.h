@@ -95,6 +95,12 @@ public:
     static IHashPtr CreateSnefru_8_128();
     static IHashPtr CreateSnefru_8_256();
     static IHashPtr CreateWhirlPool();
+    // Grindahl, Panama, RadioGatun.
+    static IHashPtr CreateGrindahl256();
+    static IHashPtr CreateGrindahl512();
+    static IHashPtr CreatePanama();
+    static IHashPtr CreateRadioGatun32();
+    static IHashPtr CreateRadioGatun64();
 
     /// The create function of the given name ("CreateMD5"), or null while
     /// that algorithm is not part of the library.

@@ -10,6 +10,7 @@
 #include "sponge/HlpBlake2B.h"
 #include "sponge/HlpBlake2S.h"
 #include "sponge/HlpSHA3.h"
+#include "permutation/HlpPanama.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,8 @@ const TPathRow kRows[] = {
      }},
     {"Whirlpool", &TWhirlPool::ActivePath, VbmiGfniFrom},
     {"GOST R 34.11-2012", &TGOST3411_2012::ActivePath, VbmiGfniFrom},
+    {"Panama", &TPanama::ActivePath,
+     [](TLevel ALevel) { return std::string(ALevel >= TLevel::AVX512 ? "avx512" : "portable"); }},
 };
 
 } // namespace

@@ -1,0 +1,40 @@
+#include "permutation/HlpGrindahl256.h"
+
+#include "core/HlpHashLibStartup.h"
+
+namespace HashLib {
+
+namespace {
+
+alignas(64) TGrindahl256::TTables GTables;
+bool GBuilt = false;
+
+// The base table is the AES MixColumns column (2, 1, 1, 3) times S(x).
+void BuildTables()
+{
+    Grindahl::BuildTables(GTables, {2, 1, 1, 3});
+    GBuilt = true;
+}
+
+// The tables are static storage: there is nothing to free at exit, and an
+// object used by a late destructor still finds them intact.
+const bool registered =
+    THashLibStartup::RegisterTables(THashLibStartup::TTableStep::Grindahl256, &BuildTables, nullptr);
+
+} // namespace
+
+const TGrindahl256::TTables& Grindahl256Tables::Get()
+{
+    THashLibStartup::Initialize();
+    // A start-up that ran before this unit's registration (an object made
+    // by another unit's static initialiser) did not build them.
+    static const bool built = GBuilt || (BuildTables(), true);
+    (void)built;
+    return GTables;
+}
+
+TGrindahl256::TGrindahl256() : TGrindahlBase(Grindahl256Tables::Get()) { (void)registered; }
+
+IHashPtr TGrindahl256::Clone() const { return CloneOf(*this); }
+
+} // namespace HashLib

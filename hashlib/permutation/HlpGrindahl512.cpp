@@ -1,0 +1,40 @@
+#include "permutation/HlpGrindahl512.h"
+
+#include "core/HlpHashLibStartup.h"
+
+namespace HashLib {
+
+namespace {
+
+alignas(64) TGrindahl512::TTables GTables;
+bool GBuilt = false;
+
+// The base table is the column (2, 1, 1, 4, 1, 8, 6, 12) times S(x).
+void BuildTables()
+{
+    Grindahl::BuildTables(GTables, {2, 1, 1, 4, 1, 8, 6, 12});
+    GBuilt = true;
+}
+
+// The tables are static storage: there is nothing to free at exit, and an
+// object used by a late destructor still finds them intact.
+const bool registered =
+    THashLibStartup::RegisterTables(THashLibStartup::TTableStep::Grindahl512, &BuildTables, nullptr);
+
+} // namespace
+
+const TGrindahl512::TTables& Grindahl512Tables::Get()
+{
+    THashLibStartup::Initialize();
+    // A start-up that ran before this unit's registration (an object made
+    // by another unit's static initialiser) did not build them.
+    static const bool built = GBuilt || (BuildTables(), true);
+    (void)built;
+    return GTables;
+}
+
+TGrindahl512::TGrindahl512() : TGrindahlBase(Grindahl512Tables::Get()) { (void)registered; }
+
+IHashPtr TGrindahl512::Clone() const { return CloneOf(*this); }
+
+} // namespace HashLib
