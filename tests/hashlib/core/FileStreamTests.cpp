@@ -5,6 +5,7 @@
 #include "core/HlpStreams.h"
 #include "factory/HlpHashFactory.h"
 #include "TestUtil.h"
+#include "../../PipeRescue.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ bool Readable(const std::string& APath) { return ::access(APath.c_str(), R_OK) =
 std::string MakeFifo(const TTempDir& ADir, const std::string& AName)
 {
     const std::string path = ADir.Path + "/" + AName;
-    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_TRUE(::MakeFifo(path));
     return path;
 }
 
@@ -51,31 +52,6 @@ std::string MakeSocket(const TTempDir& ADir)
     ::close(fd); // the socket file stays
     return path;
 }
-
-// A reader stuck in the open of a pipe is released after a while, so that
-// a fault shows as a failed check instead of a test that never ends.
-class TPipeRescue {
-public:
-    explicit TPipeRescue(std::string APath)
-        : FPath(std::move(APath)), FThread([this] {
-              for (int i = 0; i < 1000 && !FDone; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-              if (FDone) return;
-              const int fd = ::open(FPath.c_str(), O_WRONLY | O_NONBLOCK);
-              if (fd >= 0) ::close(fd);
-          })
-    {
-    }
-    ~TPipeRescue()
-    {
-        FDone = true;
-        FThread.join();
-    }
-
-private:
-    std::string FPath;
-    std::atomic<bool> FDone{false};
-    std::thread FThread;
-};
 
 void ExpectRefused(const std::string& APath, const std::string& AReason)
 {
