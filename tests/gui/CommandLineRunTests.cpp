@@ -59,8 +59,9 @@ protected:
         const std::string window = run.MainWindow();
         ASSERT_FALSE(window.empty()) << "the window did not show";
         EXPECT_TRUE(run.MessageBox(0).empty()) << "a message box is open";
-        EXPECT_EQ(run.ResultText(window), ACase.Result);
-        EXPECT_EQ(run.FileFieldText(window), ACase.FileField);
+        const std::optional<std::string> result = run.ResultText(window);
+        EXPECT_EQ(result, ACase.Result);
+        EXPECT_EQ(run.FileFieldText(window, result.value_or("")), ACase.FileField);
         EXPECT_TRUE(run.Close(window));
     }
 

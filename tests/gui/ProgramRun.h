@@ -26,7 +26,8 @@ inline std::string RunCommand(const std::string& ACommand)
 inline void SetClipboardText(const std::string& AText)
 {
     wxClipboardLocker locker;
-    if (!!locker) wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(AText)));
+    if (!locker) return;
+    wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(AText)));
 }
 
 inline std::optional<std::string> ClipboardText()
@@ -104,16 +105,19 @@ public:
         return !IsVisible(AWindow);
     }
 
-    /// The result field, through "-> Clipboard" (design position 768, 45).
+    /// The result field, through "-> Clipboard" (design position 768, 45),
+    /// which always puts a text there (an empty one for an empty field).
     std::optional<std::string> ResultText(const std::string& AWindow)
     {
-        return Copied([&] { Click(AWindow, 800, 58); });
+        const std::string sentinel = "\x01not copied";
+        SetClipboardText(sentinel);
+        return Copied([&] { Click(AWindow, 800, 58); }, sentinel, 30);
     }
 
     /// The file field as it shows: focused by a click, all of it selected
-    /// and copied with the keyboard. An empty field copies nothing: "" when
-    /// nothing comes (call it once the window is known to take input).
-    std::string FileFieldText(const std::string& AWindow)
+    /// and copied with the keyboard. Call it after ResultText: an empty
+    /// field copies nothing, so the clipboard keeps the result ("" then).
+    std::string FileFieldText(const std::string& AWindow, const std::string& AResult)
     {
         const std::optional<std::string> text = Copied(
             [&] {
@@ -121,8 +125,8 @@ public:
                 Click(AWindow, 300, 20);
                 RunCommand("xdotool key ctrl+a ctrl+c 2>/dev/null");
             },
-            3);
-        return text.value_or(std::string());
+            AResult, 3);
+        return text.value_or(AResult.empty() ? std::string() : "(nothing copied)");
     }
 
     /// Clicks "&Close" (design position 824, 192) until the program ends;
@@ -155,20 +159,18 @@ private:
                    " click 1 2>/dev/null");
     }
 
-    // Repeats AAction until the program puts something on the clipboard: an
-    // action that comes before the window takes input is lost.
+    // Repeats AAction until the clipboard holds something else than
+    // ABefore: an action that comes before the window takes input is lost.
     template <typename F>
-    std::optional<std::string> Copied(F AAction, int ASeconds = 30)
+    std::optional<std::string> Copied(F AAction, const std::string& ABefore, int ASeconds)
     {
-        const std::string sentinel = "\x01not copied";
-        SetClipboardText(sentinel);
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(ASeconds);
         while (std::chrono::steady_clock::now() < end && !Ended()) {
             AAction();
             for (int i = 0; i < 10; ++i) {
                 Pump(1);
                 const std::optional<std::string> text = ClipboardText();
-                if (text && *text != sentinel) return text;
+                if (text && *text != ABefore) return text;
                 wxMilliSleep(50);
             }
         }
