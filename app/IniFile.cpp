@@ -137,15 +137,23 @@ void Classify(std::string_view AText, TLine& ALine)
 template <typename F>
 void ForEachLine(std::string_view AText, F&& AVisit)
 {
+    const char* const text = AText.data();
+    const size_t size = AText.size();
     size_t pos = AText.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-    while (pos < AText.size()) {
+    while (pos < size) {
+        // memchr: a language file may hold lines of megabytes.
+        const auto* lf = static_cast<const char*>(std::memchr(text + pos, '\n', size - pos));
+        const size_t lfAt = lf ? static_cast<size_t>(lf - text) : size;
+        const auto* cr = static_cast<const char*>(std::memchr(text + pos, '\r', lfAt - pos));
         TLine line;
         line.Begin = pos;
-        line.End = AText.find_first_of("\r\n", pos);
-        if (line.End == std::string_view::npos) line.End = AText.size();
-        line.Next = line.End;
-        if (line.Next < AText.size())
-            line.Next += (AText[line.Next] == '\r' && line.Next + 1 < AText.size() && AText[line.Next + 1] == '\n') ? 2 : 1;
+        if (cr) {
+            line.End = static_cast<size_t>(cr - text);
+            line.Next = line.End + 1 == lfAt ? lfAt + 1 : line.End + 1; // CR LF, or a CR alone
+        } else {
+            line.End = lfAt;
+            line.Next = lfAt < size ? lfAt + 1 : size;
+        }
         Classify(AText, line);
         if (!AVisit(line)) return;
         pos = line.Next;

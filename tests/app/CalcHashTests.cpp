@@ -1,5 +1,5 @@
 #include "AppTestSupport.h"
-#include "../PipeRescue.h"
+#include "../NonRegularFiles.h"
 #include "../Unprivileged.h"
 #include "Crc.h"
 #include "Formatting.h"
@@ -232,16 +232,8 @@ TEST(CalcHash, PipesAndDevicesAreRefusedWithoutWaiting)
     const std::string fifo = dir.File("fifo");
     ASSERT_TRUE(MakeFifo(fifo));
     const TPipeRescue rescue(fifo);
-    struct {
-        std::string Path;
-        const char* Reason;
-    } const cases[] = {
-        {fifo, "not a regular file (a pipe)"},
-        {"/dev/zero", "not a regular file (a character device)"},
-        {"/dev/urandom", "not a regular file (a character device)"},
-    };
     // MD5, SHA-1, Adler 32 and the two CRC loops: every road to a digest.
-    for (const auto& c : cases) {
+    for (const TNonRegularFile& c : NonRegularFiles(fifo)) {
         for (int index : {10, 12, 63, 64, 73}) {
             SCOPED_TRACE(c.Path + " entry " + std::to_string(index));
             TFakeView view;

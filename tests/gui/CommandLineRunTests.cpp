@@ -3,7 +3,7 @@
 // what its window shows afterwards.
 #include "ProgramRun.h"
 
-#include "../PipeRescue.h"
+#include "../NonRegularFiles.h"
 #include "Utf8Text.h"
 
 #include "factory/HlpHashFactory.h"

@@ -2,7 +2,7 @@
 // shown while a long computation blocks it.
 #include "GuiFixture.h"
 
-#include "../PipeRescue.h"
+#include "../NonRegularFiles.h"
 #include "CalcHash.h"
 
 #include <cstdio>

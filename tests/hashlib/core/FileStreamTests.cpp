@@ -5,7 +5,7 @@
 #include "core/HlpStreams.h"
 #include "factory/HlpHashFactory.h"
 #include "TestUtil.h"
-#include "../../PipeRescue.h"
+#include "../../NonRegularFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -84,17 +84,9 @@ TEST(FileStream, PipesDevicesAndSocketsAreRefusedAtOnce)
     ASSERT_EQ(::symlink(fifo.c_str(), link.c_str()), 0);
     const TPipeRescue rescue(fifo);
 
-    struct {
-        std::string Path;
-        const char* Reason;
-    } const cases[] = {
-        {fifo, "not a regular file (a pipe)"},
-        {link, "not a regular file (a pipe)"},
-        {"/dev/zero", "not a regular file (a character device)"},
-        {"/dev/null", "not a regular file (a character device)"},
-        {"/dev/urandom", "not a regular file (a character device)"},
-        {MakeSocket(dir), "not a regular file (a socket)"},
-    };
+    std::vector<TNonRegularFile> cases = NonRegularFiles(fifo);
+    cases.push_back({link, "not a regular file (a pipe)"});
+    cases.push_back({MakeSocket(dir), "not a regular file (a socket)"});
     for (const auto& c : cases)
         ExpectRefused(c.Path, c.Reason);
     // A pipe still exists as a file: the error is not "not found".

@@ -1,6 +1,6 @@
 #pragma once
-// A reader stuck in the open of a named pipe is let go after a while, so
-// that a fault shows as a failed check instead of a test that never ends.
+// Files with no end to hash: a named pipe and the kernel's endless devices,
+// with the reason the file road gives for refusing each.
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
@@ -8,6 +8,10 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
+
+// A reader stuck in the open of a named pipe is let go after a while, so
+// that a fault shows as a failed check instead of a test that never ends.
 
 class TPipeRescue {
 public:
@@ -38,3 +42,20 @@ private:
 
 /// Makes a named pipe; false when it cannot.
 inline bool MakeFifo(const std::string& APath) { return ::mkfifo(APath.c_str(), 0600) == 0; }
+
+struct TNonRegularFile {
+    std::string Path;
+    const char* Reason;
+};
+
+/// The pipe at AFifo (made by the caller) and the character devices that
+/// never end or are always empty.
+inline std::vector<TNonRegularFile> NonRegularFiles(const std::string& AFifo)
+{
+    return {
+        {AFifo, "not a regular file (a pipe)"},
+        {"/dev/zero", "not a regular file (a character device)"},
+        {"/dev/null", "not a regular file (a character device)"},
+        {"/dev/urandom", "not a regular file (a character device)"},
+    };
+}
