@@ -140,3 +140,30 @@ TEST_F(GuiTest, PleaseWaitIsWholeOnScreenWhileTheDigestIsComputed)
     for (const std::string& pixels : during) EXPECT_TRUE(pixels == whole) << "the status is not shown whole";
     EXPECT_TRUE(Errors.empty());
 }
+
+TEST_F(GuiTest, NameThatIsNotUtf8IsShownReplacedAndOpenedByItsBytes)
+{
+    const fs::path bad = MakeFile("bad\xFFname.txt", "abc");
+    const std::string shown = (Dir / "files").string() + "/bad\xEF\xBF\xBDname.txt";
+    Create({bad.string()});
+    EXPECT_TRUE(Errors.empty());
+    EXPECT_EQ(Utf8(Form->Datei->GetValue()), shown);
+    EXPECT_EQ(Utf8(Form->Label5->GetLabel()), "File: bad\xEF\xBF\xBDname.txt 3.00 B");
+    EXPECT_EQ(Form->FileText(), bad.string());
+    Click(Form->Button2);
+    EXPECT_EQ(Utf8(Form->hashin->GetValue()), "900150983cd24fb0d6963f7d28e17f72"); // RFC 1321, A.5
+    // A name typed or set over it is taken as it then stands.
+    Form->Datei->ChangeValue("elsewhere");
+    EXPECT_EQ(Form->FileText(), "elsewhere");
+    CloseForm();
+
+    // Chosen with "&Open": the same.
+    Create();
+    NextFile = bad.string();
+    Click(Form->Button1);
+    EXPECT_EQ(Utf8(Form->Datei->GetValue()), shown);
+    EXPECT_EQ(Utf8(Form->Label5->GetLabel()), "File: bad\xEF\xBF\xBDname.txt 3.00 B");
+    Click(Form->Button2);
+    EXPECT_EQ(Utf8(Form->hashin->GetValue()), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_TRUE(Errors.empty());
+}
