@@ -1,5 +1,7 @@
 #include "DialogSeam.h"
 
+#include "Utf8Text.h"
+
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
@@ -7,6 +9,13 @@
 #include <wx/utils.h>
 
 namespace {
+
+// A message may name a file whose name is not UTF-8: the toolkit would show
+// an empty box for it.
+wxString Text(const std::string& AText)
+{
+    return wxString::FromUTF8(ValidUtf8(AText));
+}
 
 wxString Caption()
 {
@@ -17,10 +26,10 @@ TDialogSeam ToolkitDialogs()
 {
     TDialogSeam s;
     s.ShowMessage = [](const std::string& AText) {
-        wxMessageBox(wxString::FromUTF8(AText), Caption(), wxOK);
+        wxMessageBox(Text(AText), Caption(), wxOK);
     };
     s.ShowError = [](const std::string& AText) {
-        wxMessageBox(wxString::FromUTF8(AText), Caption(), wxOK | wxICON_ERROR);
+        wxMessageBox(Text(AText), Caption(), wxOK | wxICON_ERROR);
     };
     s.ChooseFile = [](wxFileDialog& ADialog) -> std::optional<std::string> {
         if (ADialog.ShowModal() != wxID_OK)

@@ -37,8 +37,8 @@ std::string FormatFileSize(int64_t ASize)
 
 int64_t MeasureFile(const std::string& AFileName)
 {
-    const int fd = ::open(AFileName.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) throw EFOpenError("Cannot open file \"" + AFileName + "\": " + std::strerror(errno));
+    // A pipe or device is refused here, as a folder is: it has no length.
+    const int fd = OpenRegularFile(AFileName, O_RDWR);
     struct stat st {};
     const int rc = ::fstat(fd, &st);
     const int error = errno;

@@ -9,7 +9,8 @@ std::string FormatElapsed(int32_t AMilliseconds);
 /// Size with two decimals in the binary unit below it ("1.50 KiB").
 std::string FormatFileSize(int64_t ASize);
 /// Length of the file in bytes; opens it for reading and writing, as the
-/// file-information label always has, and throws EFOpenError on failure.
+/// file-information label always has, and throws EFOpenError on failure and
+/// for anything that is not a regular file.
 int64_t MeasureFile(const std::string& AFileName);
 /// The part after the last '/'.
 std::string ExtractFileName(const std::string& APath);

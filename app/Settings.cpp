@@ -135,20 +135,45 @@ bool IsDesignLanguage(const std::string& ACode) { return SameTextAsciiFold(ACode
 
 const std::array<TCaptionRow, 13>& MainCaptionRows() { return kMainRows; }
 
+namespace {
+// Something the user can see: a character above the blanks and controls
+// that is not an accelerator mark ("&&" shows one "&").
+bool ShowsSomething(const std::string& AText)
+{
+    for (size_t i = 0; i < AText.size(); ++i) {
+        const auto c = static_cast<unsigned char>(AText[i]);
+        if (c == '&') {
+            if (i + 1 < AText.size() && AText[i + 1] == '&') return true;
+            continue;
+        }
+        if (c > 32 && c != 127) return true;
+    }
+    return false;
+}
+} // namespace
+
+std::string LanguageText(const TIniContents& AFile, const std::string& ASection, const std::string& AKey,
+                         const std::string& ADefault)
+{
+    std::string text = AFile.ReadText(ASection, AKey, ADefault);
+    if (text.size() > kMaxLanguageText || !ShowsSomething(text)) return ADefault;
+    return text;
+}
+
 std::vector<std::pair<std::string, std::string>> LangMainCaptions(const std::string& ACode)
 {
-    const TIniFile ini(LanguageFile(ACode));
+    const TIniContents file = TIniFile(LanguageFile(ACode)).Load(); // read once for all captions
     std::vector<std::pair<std::string, std::string>> captions;
     captions.reserve(kMainRows.size());
     for (const TCaptionRow& row : kMainRows)
-        captions.emplace_back(row.Control, ini.ReadString("MAIN", row.Key, row.Default));
+        captions.emplace_back(row.Control, LanguageText(file, "MAIN", row.Key, row.Default));
     return captions;
 }
 
 std::string LangString(const std::string& ALangCode5, const std::string& AKey, const std::string& ADefault)
 {
     // The window keeps only five characters of the code for its messages.
-    return TIniFile(LanguageFile(LangCode5(ALangCode5))).ReadString("Program", AKey, ADefault);
+    return LanguageText(TIniFile(LanguageFile(LangCode5(ALangCode5))).Load(), "Program", AKey, ADefault);
 }
 
 void WriteSelect(int AIndex) { TIniFile(SettingsFileForChange()).WriteInteger("HASH", "Select", AIndex); }

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+class TIniContents;
+
 /// Folder of the running executable, with a trailing '/'.
 std::string ExeDir();
 /// Makes ExeDir() return AFolder (a trailing '/' is added); "" restores
@@ -57,6 +59,14 @@ struct TCaptionRow {
 };
 /// The captions a language file's MAIN section sets, in translation order.
 const std::array<TCaptionRow, 13>& MainCaptionRows();
+/// Longest value a language file may give a caption or message; a longer
+/// one would only stall the window while the toolkit lays it out.
+constexpr size_t kMaxLanguageText = 4096;
+/// A caption or message from a language file, decoded as text (Latin-1 for
+/// a file that is not UTF-8). ADefault when the key is missing or its value
+/// cannot be used: nothing visible in it, or longer than kMaxLanguageText.
+std::string LanguageText(const TIniContents& AFile, const std::string& ASection, const std::string& AKey,
+                         const std::string& ADefault);
 /// Control name -> caption from the file of the whole code, in row order.
 std::vector<std::pair<std::string, std::string>> LangMainCaptions(const std::string& ACode);
 /// Key of section Program in the file of the code's first five characters.

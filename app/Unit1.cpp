@@ -6,6 +6,7 @@
 #include "DialogSeam.h"
 #include "Formatting.h"
 #include "Settings.h"
+#include "Utf8Text.h"
 
 #include "core/HlpStreams.h"
 
@@ -13,12 +14,15 @@
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>
+#include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <algorithm>
+#include <chrono>
 
 using namespace HashLib;
 
@@ -26,13 +30,15 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
+// The toolkit shows nothing for text that is not valid UTF-8 (a file name
+// in another encoding): such bytes show as replacement characters.
 wxString W(const std::string& AText)
 {
-    return wxString::FromUTF8(AText);
+    return wxString::FromUTF8(ValidUtf8(AText));
 }
 
 enum class TSizing {
-    Fixed,   // design size; a button widens when its caption needs it
+    Fixed,   // design size; a button widens only when its caption needs it
     Caption, // sizes itself to its caption
 };
 
@@ -62,7 +68,7 @@ constexpr TDesign kDesign[] = {
     {"Label5", 16, 144, 1, 1, TSizing::Caption},
     {"Button8", 264, 107, 79, 34, TSizing::Caption},
     {"ComboBox2", 624, 107, 100, 32, TSizing::Fixed},
-    {"Label6", 8, 216, 144, 20, TSizing::Caption},
+    {"Label6", 8, 216, 144, 20, TSizing::Fixed},
     {"Button9", 368, 192, 120, 25, TSizing::Fixed},
 };
 
@@ -101,8 +107,8 @@ wxSize TForm1::DesignClientSize() const
 void TForm1::CreateControls()
 {
     // Labels take no focus; the focusable controls follow in tab order.
-    auto label = [this](const char* AName, const char* AText) {
-        auto* l = new wxStaticText(Panel, wxID_ANY, AText);
+    auto label = [this](const char* AName, const char* AText, long AStyle = 0) {
+        auto* l = new wxStaticText(Panel, wxID_ANY, AText, wxDefaultPosition, wxDefaultSize, AStyle);
         l->SetName(AName);
         return l;
     };
@@ -111,15 +117,20 @@ void TForm1::CreateControls()
     Label3 = label("Label3", ".....");
     Label4 = label("Label4", "Hash");
     Label5 = label("Label5", "");
-    Label6 = label("Label6", kDesignLabel6);
+    Label6 = label("Label6", kDesignLabel6, wxST_NO_AUTORESIZE);
 
     auto edit = [this](const char* AName, long AStyle) {
         auto* e = new wxTextCtrl(Panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, AStyle);
         e->SetName(AName);
         return e;
     };
+    // A button of fixed design size asks for no more than its caption: the
+    // toolkit's default minimum width would widen it beyond the design.
     auto button = [this](const char* AName, const char* ACaption) {
-        auto* b = new wxButton(Panel, wxID_ANY, ACaption);
+        long style = 0;
+        for (const TDesign& d : kDesign)
+            if (std::string(d.Name) == AName && d.Sizing == TSizing::Fixed) style = wxBU_EXACTFIT;
+        auto* b = new wxButton(Panel, wxID_ANY, ACaption, wxDefaultPosition, wxDefaultSize, style);
         b->SetName(AName);
         return b;
     };
@@ -209,13 +220,17 @@ void TForm1::BindHandlers()
     onClick(Button9, &TForm1::Button9Click, this);
     ComboBox1->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { Guarded([this] { ComboBox1Change(); }); });
     ComboBox2->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { Guarded([this] { ComboBox2Change(); }); });
+    Panel->Bind(wxEVT_PAINT, [this](wxPaintEvent& AEvent) {
+        ++PaintCount;
+        AEvent.Skip();
+    });
     Bind(wxEVT_CLOSE_WINDOW, &TForm1::OnCloseWindow, this);
 }
 
 void TForm1::FormCreate()
 {
     if (Args.size() == 1) {
-        Datei->ChangeValue(W(Args[0]));
+        SetFileField(Args[0]);
         const int64_t size = MeasureFile(FileText());
         Label5->SetLabelText(W(FileInfoCaption(FileText(), size)));
     }
@@ -236,9 +251,11 @@ void TForm1::FormCreate()
         items.Add(W(language));
     }
     ComboBox2->Set(items);
+    // Setting the edit text would take the selection away again, so a code
+    // that names an item (A-Z without case) shows as that item.
     if (match != wxNOT_FOUND)
         ComboBox2->SetSelection(match);
-    if (ComboBox2->GetValue() != W(code))
+    else
         ComboBox2->ChangeValue(W(code));
 
     if (!IsDesignLanguage(code))
@@ -246,7 +263,7 @@ void TForm1::FormCreate()
 
     if (Args.size() == 2) {
         ComboBox1->SetSelection(SelectEntryByText(ComboBox1->GetSelection(), Args[0]));
-        Datei->ChangeValue(W(Args[1]));
+        SetFileField(Args[1]);
         Button2Click();
     }
 }
@@ -268,7 +285,7 @@ void TForm1::Button1Click()
 {
     const std::optional<std::string> path = Dialogs().ChooseFile(*OpenDialog1);
     if (!path) return;
-    Datei->ChangeValue(W(*path));
+    SetFileField(*path);
     const std::string file = FileText();
     const int64_t size = MeasureFile(file);
     if (FileExists(file))
@@ -352,9 +369,17 @@ std::string TForm1::lang_string(const std::string& AKey, const std::string& ADef
     return LangString(LangCode, AKey, ADefault);
 }
 
+void TForm1::SetFileField(const std::string& APath)
+{
+    FilePath = APath;
+    Datei->ChangeValue(W(APath));
+}
+
 std::string TForm1::FileText() const
 {
-    return Datei->GetValue().utf8_string();
+    // The field shows the name as text; the file is opened by its bytes.
+    const std::string shown = Datei->GetValue().utf8_string();
+    return shown == ValidUtf8(FilePath) ? FilePath : shown;
 }
 
 int TForm1::SelectedIndex() const
@@ -375,5 +400,18 @@ void TForm1::SetStatusCaption(const std::string& AText)
 void TForm1::Repaint()
 {
     Refresh();
+    // The toolkit gives a control its new size in its next frame and until
+    // then paints it at the old one: a longer status would show cut off for
+    // as long as the computation blocks the window. So the frame is let
+    // through first (paint and layout only; input waits).
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (loop && IsShownOnScreen()) {
+        const unsigned before = PaintCount;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        while (PaintCount == before && std::chrono::steady_clock::now() < end) {
+            loop->YieldFor(wxEVT_CATEGORY_UI);
+            if (PaintCount == before) wxMilliSleep(1);
+        }
+    }
     Update();
 }

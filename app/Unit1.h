@@ -20,7 +20,7 @@ class wxTextCtrl;
 
 class TForm1 : public wxFrame, public ICalcHashView {
 public:
-    /// AArgs: the command-line arguments without the program name.
+    /// AArgs: the command-line arguments without the program name, as bytes.
     /// FormCreate runs here, before the window is shown.
     explicit TForm1(const std::vector<std::string>& AArgs);
 
@@ -65,6 +65,9 @@ public:
     std::string lang_string(const std::string& AKey, const std::string& ADefault) const;
 
     const std::string& GetLangCode() const { return LangCode; }
+    /// Shows APath in the file field (as text) and keeps its bytes for
+    /// opening: a name that is not UTF-8 still names its file.
+    void SetFileField(const std::string& APath);
     /// The client area the window keeps (design size, scaled).
     wxSize DesignClientSize() const;
     /// Places every control at its design position and size again; called
@@ -85,6 +88,10 @@ private:
 
     wxPanel* Panel = nullptr;
     std::vector<std::string> Args;
+    /// The file field's path as bytes, while the field shows it.
+    std::string FilePath;
+    /// Paints of the panel so far; Repaint waits for the next one.
+    unsigned PaintCount = 0;
     /// First five characters of the language code; messages come from its file.
     std::string LangCode;
 };

@@ -68,11 +68,11 @@ void TForm2::SetWrapped(wxStaticText* ALabel, const std::string& AText, int AWid
 void TForm2::FormCreate()
 {
     const std::string code = TIniFile(ExeDir() + "quillsum.ini").ReadString("HASH", "LANG", "EN");
-    const TIniFile language(LanguageFile(code));
+    const TIniContents language = TIniFile(LanguageFile(code)).Load();
     // Formatting comes first: a bad text leaves both labels as designed.
-    const std::string info2 = FormatInfo2(language.ReadString("ABOUT", "Info2", AboutInfo2Default()));
+    const std::string info2 = FormatInfo2(LanguageText(language, "ABOUT", "Info2", AboutInfo2Default()));
     SetWrapped(Label3, info2, kLabel3Width, kLabel3Height);
-    SetWrapped(Label2, language.ReadString("ABOUT", "Info1", ""), kLabel2Width, kLabel2Height);
+    SetWrapped(Label2, LanguageText(language, "ABOUT", "Info1", ""), kLabel2Width, kLabel2Height);
 }
 
 void TForm2::Button1Click()

@@ -2,6 +2,7 @@
 // object, the main window (its FormCreate handles the command line and the
 // settings), the hidden About box and the event loop.
 #include "about.h"
+#include "CommandLine.h"
 #include "DialogSeam.h"
 #include "Unit1.h"
 
@@ -16,8 +17,8 @@ using namespace HashLib;
 
 namespace {
 
-// The arguments as the shell passed them: file names are bytes, which the
-// toolkit's conversion under a non-UTF-8 locale would garble.
+// The arguments as the system passed them: file names are bytes, which the
+// toolkit's conversion to text would drop or garble.
 std::vector<std::string> RawArgs;
 
 class TQuillsumApp : public wxApp {
@@ -27,15 +28,10 @@ public:
         // The toolkit's own command-line parser is not used: the program
         // takes a file, or an entry text and a file, and nothing else.
         SetAppName("quillsum");
-        std::vector<std::string> args;
-        if (static_cast<size_t>(argc) == RawArgs.size()) {
-            args.assign(RawArgs.begin() + 1, RawArgs.end());
-        } else {
-            // The toolkit took options of its own (such as --display).
-            for (int i = 1; i < argc; ++i)
-                args.push_back(argv[i].utf8_string());
-        }
-        Form1 = new TForm1(args);
+        std::vector<std::string> left;
+        for (int i = 0; i < argc; ++i)
+            left.push_back(argv[i].utf8_string());
+        Form1 = new TForm1(ProgramArguments(RawArgs, left));
         SetTopWindow(Form1);
         Form2 = new TForm2(Form1);
         Form1->Show();
@@ -62,5 +58,11 @@ int main(int argc, char** argv)
 {
     THashLibStartup::Initialize();
     RawArgs.assign(argv, argv + argc);
-    return wxEntry(argc, argv);
+    std::vector<std::string> handed = ToolkitArguments(RawArgs);
+    std::vector<char*> handedArgv;
+    for (std::string& arg : handed)
+        handedArgv.push_back(arg.data());
+    handedArgv.push_back(nullptr);
+    int handedCount = static_cast<int>(handed.size());
+    return wxEntry(handedCount, handedArgv.data());
 }

@@ -19,11 +19,87 @@ bool FileExists(const std::string& AFileName)
     return ::stat(AFileName.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+namespace {
+std::string NotRegularReason(mode_t AMode)
+{
+    if (S_ISDIR(AMode)) return ErrnoText(EISDIR);
+    if (S_ISFIFO(AMode)) return "not a regular file (a pipe)";
+    if (S_ISCHR(AMode)) return "not a regular file (a character device)";
+    if (S_ISBLK(AMode)) return "not a regular file (a block device)";
+    if (S_ISSOCK(AMode)) return "not a regular file (a socket)";
+    return "not a regular file";
+}
+
+[[noreturn]] void RefuseOpen(const std::string& AFileName, const std::string& AReason)
+{
+    throw EFOpenError("Cannot open file \"" + AFileName + "\": " + AReason);
+}
+} // namespace
+
+int OpenRegularFile(const std::string& AFileName, int AFlags)
+{
+    // Looked at before the open: opening a pipe would wait for (or release)
+    // a writer, and opening a device may act on it.
+    struct stat st {};
+    if (::stat(AFileName.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) RefuseOpen(AFileName, NotRegularReason(st.st_mode));
+    // Non-blocking, in case the name is swapped for a pipe in between.
+    const int fd = ::open(AFileName.c_str(), AFlags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) RefuseOpen(AFileName, ErrnoText(errno));
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0) {
+        const int error = errno;
+        ::close(fd);
+        RefuseOpen(AFileName, ErrnoText(error));
+    }
+    if (!S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        RefuseOpen(AFileName, NotRegularReason(opened.st_mode));
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
 TFileStream::TFileStream(const std::string& AFileName) : FFileName(AFileName)
 {
-    FHandle = ::open(AFileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (FHandle < 0)
-        throw EFOpenError("Cannot open file \"" + AFileName + "\": " + ErrnoText(errno));
+    FHandle = OpenRegularFile(AFileName, O_RDONLY);
+    struct stat st {};
+    if (::fstat(FHandle, &st) == 0 && st.st_size == 0) {
+        try {
+            LoadUnsized();
+        } catch (...) {
+            ::close(FHandle);
+            throw;
+        }
+    }
+}
+
+// A kernel file computes its content when read and reports no size; taking
+// the size as given would hash the empty message instead.
+void TFileStream::LoadUnsized()
+{
+    const int flags = ::fcntl(FHandle, F_GETFL);
+    if (flags >= 0) ::fcntl(FHandle, F_SETFL, flags | O_NONBLOCK); // never wait for data
+    constexpr size_t kStep = 65536;
+    for (;;) {
+        const size_t have = FContent.size();
+        if (static_cast<int64_t>(have) > kMaxUnsizedFile)
+            throw EStreamError("Cannot read file \"" + FFileName + "\": it reports no size and holds more than " +
+                               std::to_string(kMaxUnsizedFile >> 20) + " MiB");
+        FContent.resize(have + kStep);
+        const ssize_t n = ::read(FHandle, FContent.data() + have, kStep);
+        if (n < 0) {
+            FContent.resize(have);
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                throw EStreamError("Cannot read file \"" + FFileName + "\": it reports no size and would wait for data");
+            throw EStreamError("Read error on \"" + FFileName + "\": " + ErrnoText(errno));
+        }
+        FContent.resize(have + static_cast<size_t>(n));
+        if (n == 0) break;
+    }
+    FContent.shrink_to_fit();
+    FUnsized = true;
 }
 
 TFileStream::~TFileStream()
@@ -33,11 +109,13 @@ TFileStream::~TFileStream()
 
 int64_t TFileStream::GetPosition() const
 {
+    if (FUnsized) return FPosition;
     return ::lseek(FHandle, 0, SEEK_CUR);
 }
 
 int64_t TFileStream::GetSize() const
 {
+    if (FUnsized) return static_cast<int64_t>(FContent.size());
     struct stat st {};
     if (::fstat(FHandle, &st) != 0)
         throw EStreamError("Cannot get size of \"" + FFileName + "\": " + ErrnoText(errno));
@@ -46,6 +124,12 @@ int64_t TFileStream::GetSize() const
 
 int64_t TFileStream::Read(void* ABuffer, int64_t ACount)
 {
+    if (FUnsized) {
+        const int64_t n = std::clamp<int64_t>(static_cast<int64_t>(FContent.size()) - FPosition, 0, std::max<int64_t>(0, ACount));
+        if (n > 0) std::memcpy(ABuffer, FContent.data() + FPosition, static_cast<size_t>(n));
+        FPosition += n;
+        return n;
+    }
     auto* p = static_cast<uint8_t*>(ABuffer);
     int64_t done = 0;
     while (done < ACount) {
@@ -62,6 +146,11 @@ int64_t TFileStream::Read(void* ABuffer, int64_t ACount)
 
 int64_t TFileStream::Seek(int64_t AOffset)
 {
+    if (FUnsized) {
+        if (AOffset < 0) return -1; // as lseek refuses it
+        FPosition = AOffset;
+        return FPosition;
+    }
     return ::lseek(FHandle, AOffset, SEEK_SET);
 }
 

@@ -31,7 +31,15 @@ public:
     virtual int64_t Seek(int64_t AOffset) = 0;
 };
 
-/// A file opened for reading only.
+/// Opens a regular file with AFlags (O_RDONLY or O_RDWR) and returns its
+/// descriptor. A pipe, device, socket or folder is refused with EFOpenError
+/// before anything could wait on it: it has no end to hash.
+int OpenRegularFile(const std::string& AFileName, int AFlags);
+
+/// A regular file opened for reading only. A file that reports a size of 0
+/// (the kernel's /proc and /sys files) is read to its real end at open and
+/// served from memory, up to kMaxUnsizedFile bytes; beyond that, or when it
+/// would wait for data, the open fails with EStreamError.
 class TFileStream final : public TStream {
 public:
     explicit TFileStream(const std::string& AFileName);
@@ -44,9 +52,16 @@ public:
     int64_t Read(void* ABuffer, int64_t ACount) override;
     int64_t Seek(int64_t AOffset) override;
 
+    static constexpr int64_t kMaxUnsizedFile = 64 * 1024 * 1024;
+
 private:
+    void LoadUnsized();
+
     int FHandle = -1;
     std::string FFileName;
+    bool FUnsized = false;
+    TBytes FContent; // the whole file, when it reports no size
+    int64_t FPosition = 0;
 };
 
 /// A growable in-memory stream.

@@ -1,5 +1,8 @@
 #include "AppTestSupport.h"
+#include "../NonRegularFiles.h"
 #include "../Unprivileged.h"
+#include "Crc.h"
+#include "Formatting.h"
 #include "AlgorithmList.h"
 #include "CalcHash.h"
 
@@ -9,7 +12,10 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cctype>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 
 using namespace HashLib;
@@ -218,6 +224,53 @@ TEST(CalcHash, UnreadableFileKeepsPleaseWait)
         });
         EXPECT_TRUE(held) << index;
     }
+}
+
+TEST(CalcHash, PipesAndDevicesAreRefusedWithoutWaiting)
+{
+    TTempDir dir;
+    const std::string fifo = dir.File("fifo");
+    ASSERT_TRUE(MakeFifo(fifo));
+    const TPipeRescue rescue(fifo);
+    // MD5, SHA-1, Adler 32 and the two CRC loops: every road to a digest.
+    for (const TNonRegularFile& c : NonRegularFiles(fifo)) {
+        for (int index : {10, 12, 63, 64, 73}) {
+            SCOPED_TRACE(c.Path + " entry " + std::to_string(index));
+            TFakeView view;
+            view.File = c.Path;
+            view.Index = index;
+            try {
+                CalcHashAction(view);
+                ADD_FAILURE() << "computed " << view.Result;
+            } catch (const EFOpenError& e) {
+                EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + c.Path + "\": " + c.Reason);
+            }
+            EXPECT_EQ(view.Result, "");
+            EXPECT_EQ(view.Status, "Please wait...");
+        }
+        try {
+            MeasureFile(c.Path); // the file information of "&Open" and of one argument
+            ADD_FAILURE() << "measured";
+        } catch (const EFOpenError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + c.Path + "\": " + c.Reason);
+        }
+    }
+}
+
+TEST(CalcHash, KernelFileWithoutSizeIsHashedToItsEnd)
+{
+    const std::string path = "/proc/version";
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.empty()) GTEST_SKIP() << "no " << path;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<uint32_t>(text.size());
+    EXPECT_EQ(ComputeEntryText(64, path), Hex8(static_cast<uint32_t>(::crc32(0, bytes, length))));
+    EXPECT_EQ(ComputeEntryText(73, path), LowerHex(Crc64Step(~uint64_t{0}, bytes, length), 8));
+    const IHashPtr md5 = THashFactory::CreateMD5();
+    std::string expected = md5->ComputeBytes(TBytes(text.begin(), text.end()))->ToString(false);
+    for (char& ch : expected) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(ComputeEntryText(10, path), expected);
 }
 
 TEST(CalcHash, MonotonicTickAdvances)

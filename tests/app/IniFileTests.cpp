@@ -153,3 +153,137 @@ TEST(IniFile, WriteThroughLinkKeepsLink)
     EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.ini")));
     EXPECT_EQ(TIniFile(dir.File("real.ini")).ReadInteger("HASH", "Select", 10), 4);
 }
+
+TEST(IniFile, WriteChangesOnlyItsLine)
+{
+    // Each case: the file before, the write, the file after it.
+    struct {
+        const char* Before;
+        const char* Section;
+        const char* Key;
+        const char* Value;
+        const char* After;
+    } const kCases[] = {
+        // Comments, blank lines, lines without "=" and spacing stay as they are.
+        {"; my settings\n\n[HASH]\n# why 12\nSelect = 12   \njunk line\n\n[POSITION]\nTOP=5\n", "HASH", "Select", "3",
+         "; my settings\n\n[HASH]\n# why 12\nSelect = 3   \njunk line\n\n[POSITION]\nTOP=5\n"},
+        // Of a key written twice, the first copy is changed; the second stays.
+        {"[HASH]\nLANG=de\nLANG=fr\n", "hash", "lang", "it", "[HASH]\nLANG=it\nLANG=fr\n"},
+        // A section written twice is one section: its key may be in the second block.
+        {"[HASH]\nSelect=1\n[X]\na=b\n[hash]\nLANG=de\n", "HASH", "LANG", "EN", "[HASH]\nSelect=1\n[X]\na=b\n[hash]\nLANG=EN\n"},
+        // A new key goes after the last entry of the section's first block.
+        {"[HASH]\nSelect=1\n; note\n\n[POSITION]\nTOP=5\n[HASH]\nx=y\n", "HASH", "LANG", "de",
+         "[HASH]\nSelect=1\nLANG=de\n; note\n\n[POSITION]\nTOP=5\n[HASH]\nx=y\n"},
+        {"[HASH]\n\n[POSITION]\n", "HASH", "LANG", "de", "[HASH]\nLANG=de\n\n[POSITION]\n"},
+        // A new section goes at the end, after a blank line.
+        {"; only a comment", "POSITION", "TOP", "7", "; only a comment\n\n[POSITION]\nTOP=7\n"},
+        {"[HASH]\nSelect=1\n\n", "POSITION", "left", "-3", "[HASH]\nSelect=1\n\n[POSITION]\nleft=-3\n"},
+        {"", "HASH", "Select", "10", "[HASH]\nSelect=10\n"},
+        // Windows line ends are kept and used for new lines; so is a missing last line end.
+        {"[HASH]\r\nSelect=1\r\n", "HASH", "LANG", "de", "[HASH]\r\nSelect=1\r\nLANG=de\r\n"},
+        {"[HASH]\nSelect=1", "HASH", "LANG", "de", "[HASH]\nSelect=1\nLANG=de\n"},
+        {"[HASH]\nSelect=1", "HASH", "Select", "2", "[HASH]\nSelect=2"},
+        // A UTF-8 signature stays in front; an empty value is filled in.
+        {"\xEF\xBB\xBF[HASH]\nLANG=\n", "HASH", "LANG", "de", "\xEF\xBB\xBF[HASH]\nLANG=de\n"},
+        // A line with "=" before any section and one with an empty key are no entries of HASH.
+        {"LANG=xx\n=LANG\n[HASH]\n", "HASH", "LANG", "de", "LANG=xx\n=LANG\n[HASH]\nLANG=de\n"},
+    };
+    TTempDir dir;
+    const std::string path = dir.File("s.ini");
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Before);
+        WriteFileBytes(path, c.Before);
+        TIniFile(path).WriteString(c.Section, c.Key, c.Value);
+        EXPECT_EQ(ReadFileBytes(path), c.After);
+        EXPECT_EQ(TIniFile(path).ReadString(c.Section, c.Key, "none"), c.Value);
+    }
+}
+
+TEST(IniFile, FirstCopyOfAKeyIsRead)
+{
+    TTempDir dir;
+    WriteFileBytes(dir.File("s.ini"), "[HASH]\nSelect=12\nSelect=30\n[Other]\nSelect=1\n[hash]\nSelect=40\nLANG=fr\n"
+                                      "[HASH]\nLANG=de\n");
+    const TIniFile ini(dir.File("s.ini"));
+    EXPECT_EQ(ini.ReadInteger("HASH", "Select", 10), 12);
+    EXPECT_EQ(ini.ReadString("HASH", "LANG", "EN"), "fr");
+    EXPECT_EQ(ini.ReadInteger("Other", "Select", 10), 1);
+}
+
+TEST(IniFile, LineRulesForReading)
+{
+    struct {
+        const char* Text;
+        const char* Expected; // LANG of section HASH
+    } const kCases[] = {
+        {"[ HASH ] trailing words\nLANG = de \n", "de"},
+        {"[HASH]\n  LANG\t=\tde x \n", "de x"},
+        {"[HASH]\nLANG=a=b\n", "a=b"},
+        {"[HASH]\n;LANG=de\n#LANG=fr\nLANG=it\n", "it"},
+        {"[HASH]\rLANG=mac\r", "mac"},
+        {"[HASH\nLANG=de\n", "EN"}, // no "]": no section line
+        {"[HASH]\nLANG\n", "EN"},
+        {"[HASH]\nLANG=\n", ""},
+        {"[HASH]\nLANG=de;not a comment\n", "de;not a comment"},
+    };
+    TTempDir dir;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Text);
+        WriteFileBytes(dir.File("s.ini"), c.Text);
+        EXPECT_EQ(TIniFile(dir.File("s.ini")).ReadString("HASH", "LANG", "EN"), c.Expected);
+    }
+}
+
+TEST(IniFile, LineBreakInAValueIsRefused)
+{
+    TTempDir dir;
+    const std::string path = dir.File("s.ini");
+    WriteFileBytes(path, "[HASH]\nLANG=de\n");
+    EXPECT_THROW(TIniFile(path).WriteString("HASH", "LANG", "a\n[HASH]\nSelect=1"), EIniFileError);
+    EXPECT_THROW(TIniFile(path).WriteString("HASH", "LANG", "a\rb"), EIniFileError);
+    EXPECT_EQ(ReadFileBytes(path), "[HASH]\nLANG=de\n");
+}
+
+TEST(IniFile, TextOfAFileThatIsNotUtf8IsLatin1)
+{
+    TTempDir dir;
+    // "Öffnen" and "Schließen" saved as Latin-1, and the same as UTF-8.
+    WriteFileBytes(dir.File("latin1.ini"), "[MAIN]\nOpen=&\xD6" "ffnen\nClose=Schlie\xDF" "en\nFile=Datei\n");
+    WriteFileBytes(dir.File("utf8.ini"), "[MAIN]\nOpen=&\xC3\x96" "ffnen\n");
+    const TIniContents latin1 = TIniFile(dir.File("latin1.ini")).Load();
+    EXPECT_EQ(latin1.ReadText("MAIN", "Open", ""), "&\xC3\x96" "ffnen");
+    EXPECT_EQ(latin1.ReadText("MAIN", "Close", ""), "Schlie\xC3\x9F" "en");
+    EXPECT_EQ(latin1.ReadText("MAIN", "File", ""), "Datei");
+    EXPECT_EQ(latin1.ReadString("MAIN", "Open", ""), "&\xD6" "ffnen"); // the bytes as stored
+    EXPECT_EQ(latin1.ReadText("MAIN", "Missing", "dflt"), "dflt");
+    EXPECT_EQ(TIniFile(dir.File("utf8.ini")).Load().ReadText("MAIN", "Open", ""), "&\xC3\x96" "ffnen");
+}
+
+TEST(IniFile, PipeOrDeviceAsTheFileDoesNotHang)
+{
+    TTempDir dir;
+    const std::string fifo = dir.File("quillsum.ini");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        TIniFile ini(path);
+        EXPECT_EQ(ini.ReadString("HASH", "LANG", "EN"), "EN");
+        EXPECT_THROW(ini.WriteString("HASH", "LANG", "de"), EIniFileError);
+    }
+}
+
+TEST(IniFile, LongLinesReadInOnePass)
+{
+    // A 10 MiB value after long comment and junk lines.
+    TTempDir dir;
+    const std::string big(10u << 20, 'x'), long2(2u << 20, 'y');
+    const std::string path = dir.File("big.ini");
+    const std::string text = "[MAIN]\n;" + long2 + "\n" + long2 + "\nOpen=" + big + "\nFile=Datei\n";
+    WriteFileBytes(path, text);
+    const TIniContents contents = TIniFile(path).Load();
+    EXPECT_EQ(contents.ReadString("MAIN", "File", ""), "Datei");
+    EXPECT_EQ(contents.ReadString("MAIN", "Open", ""), big);
+    TIniFile(path).WriteString("MAIN", "File", "File");
+    EXPECT_EQ(TIniFile(path).ReadString("MAIN", "File", ""), "File");
+    EXPECT_EQ(std::filesystem::file_size(path), text.size() - 1);
+}

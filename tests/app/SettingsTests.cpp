@@ -199,6 +199,41 @@ TEST_F(SettingsTest, LangStringUsesFirstFiveCharacters)
     EXPECT_FALSE(IsDesignLanguage("ENG"));
 }
 
+TEST_F(SettingsTest, LatinOneLanguageFileIsDecoded)
+{
+    // de.ini saved as Latin-1.
+    MakeLang("de.ini", "[MAIN]\nOpen=&\xD6" "ffnen\nClose=&Schlie\xDF" "en\n[Program]\nHashok=Pr\xFC" "fsumme gleich\n");
+    const auto captions = LangMainCaptions("de");
+    EXPECT_EQ(captions[0].second, "&\xC3\x96" "ffnen");
+    EXPECT_EQ(captions[7].second, "&Schlie\xC3\x9F" "en");
+    EXPECT_EQ(LangString("de", "Hashok", "Hash OK"), "Pr\xC3\xBC" "fsumme gleich");
+    EXPECT_EQ(LangString("de", "WARNINGhasherror", "WARNING hash error"), "WARNING hash error");
+}
+
+TEST_F(SettingsTest, LanguageTextThatCannotBeShownGivesTheDefault)
+{
+    struct {
+        std::string Value;
+        bool Used;
+    } const kCases[] = {
+        {"", false},
+        {"   \t", false},
+        {"&", false},
+        {"\x01\x7F", false},
+        {"&&", true}, // shows one "&"
+        {"x", true},
+        {std::string(kMaxLanguageText, 'x'), true},
+        {std::string(kMaxLanguageText + 1, 'x'), false},
+        {std::string(10u << 20, 'x'), false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Value.substr(0, 20) + " (" + std::to_string(c.Value.size()) + " bytes)");
+        MakeLang("xx.ini", "[MAIN]\nCalchash=" + c.Value + "\n[Program]\nHashok=" + c.Value + "\n");
+        EXPECT_EQ(LangMainCaptions("xx")[5].second, c.Used ? c.Value : "C&alc hash");
+        EXPECT_EQ(LangString("xx", "Hashok", "Hash OK"), c.Used ? c.Value : "Hash OK");
+    }
+}
+
 TEST(SettingsExeDir, RealFolderEndsWithSlash)
 {
     SetExeDirForTesting("");

@@ -44,7 +44,7 @@ const TDesignRow kDesignRows[] = {
     {"Label5", TKind::Label, "", 16, 144, 1, 1, TSizing::Caption},
     {"Button8", TKind::Button, "&Virusscan", 264, 107, 79, 34, TSizing::Caption},
     {"ComboBox2", TKind::Combo, "", 624, 107, 100, 32, TSizing::Fixed},
-    {"Label6", TKind::Label, "Translator: Quillsum", 8, 216, 144, 20, TSizing::Caption},
+    {"Label6", TKind::Label, "Translator: Quillsum", 8, 216, 144, 20, TSizing::Fixed},
     {"Button9", TKind::Button, "-> Contextmenu", 368, 192, 120, 25, TSizing::Fixed},
 };
 
@@ -118,9 +118,8 @@ TEST_F(GuiTest, WindowHasItsDesign)
         }
         if (row.Sizing == TSizing::Caption) {
             EXPECT_EQ(size.x, w->GetBestSize().x);
-        } else if (row.Kind == TKind::Button) {
-            EXPECT_EQ(size.x, std::max(design.x, w->GetBestSize().x));
-            EXPECT_EQ(size.y, design.y);
+        } else if (row.Kind == TKind::Button || row.Kind == TKind::Label) {
+            EXPECT_EQ(size, design); // not widened by the toolkit's minimum button width
         } else {
             EXPECT_EQ(size.x, design.x);
             EXPECT_LE(size.y, design.y);
@@ -315,6 +314,11 @@ TEST_F(GuiTest, GermanLanguageFileTranslatesAndFits)
     EXPECT_EQ(Utf8(Form->Label1->GetLabel()), "Datei");
     EXPECT_EQ(Utf8(Form->Button3->GetLabel()), Utf8(Form->Button4->GetLabel()));
     EXPECT_EQ(Form->Button2->GetSize().x, Form->Button2->GetBestSize().x);
+    // The fixed ones keep their design size in this language too.
+    EXPECT_EQ(Form->Button1->GetSize(), Form->FromDIP(wxSize(55, 25)));
+    EXPECT_EQ(Form->Button9->GetSize(), Form->FromDIP(wxSize(120, 25)));
+    EXPECT_EQ(Form->Label6->GetSize(), Form->FromDIP(wxSize(144, 20)));
+    EXPECT_EQ(Utf8(Form->Label6->GetLabel()), "\xC3\x9C" "bersetzer: Quillsum");
     EXPECT_EQ(Form->ComboBox2->GetCount(), 2u);
     EXPECT_EQ(Utf8(Form->ComboBox2->GetValue()), "de");
     ExpectNoOverlap(Form);

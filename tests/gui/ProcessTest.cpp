@@ -1,24 +1,6 @@
 // The built program under the test display: it starts, its window can be
 // found by its caption, and "&Close" ends it cleanly.
-#include "GuiFixture.h"
-
-#include <cstdio>
-#include <sys/wait.h>
-
-namespace {
-
-std::string RunCommand(const std::string& ACommand)
-{
-    std::string out;
-    if (FILE* p = ::popen(ACommand.c_str(), "r")) {
-        char buf[256];
-        while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
-} // namespace
+#include "ProgramRun.h"
 
 TEST_F(GuiTest, ProgramWindowIsFoundByItsCaptionAndCloses)
 {

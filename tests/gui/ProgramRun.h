@@ -1,0 +1,183 @@
+#pragma once
+// The built program run as a user runs it: its own process, its arguments
+// as raw bytes, its window driven with xdotool under the test display. Its
+// fields are read through the clipboard, which this process can read.
+#include "GuiFixture.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+
+#include <csignal>
+#include <cstdio>
+#include <sstream>
+#include <sys/wait.h>
+
+inline std::string RunCommand(const std::string& ACommand)
+{
+    std::string out;
+    if (FILE* p = ::popen(ACommand.c_str(), "r")) {
+        char buf[256];
+        while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+inline void SetClipboardText(const std::string& AText)
+{
+    wxClipboardLocker locker;
+    if (!locker) return;
+    wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(AText)));
+}
+
+inline std::optional<std::string> ClipboardText()
+{
+    wxClipboardLocker locker;
+    if (!locker) return std::nullopt;
+    wxTextDataObject data;
+    if (!wxTheClipboard->GetData(data)) return std::nullopt;
+    return Utf8(data.GetText());
+}
+
+class TProgramRun {
+public:
+    /// Starts AExe with AArgs (bytes, as given) and the variables of AEnv
+    /// ("NAME=value") added to this process's environment.
+    TProgramRun(const fs::path& AExe, const std::vector<std::string>& AArgs, const std::vector<std::string>& AEnv = {})
+    {
+        std::vector<std::string> argv{AExe.string()};
+        argv.insert(argv.end(), AArgs.begin(), AArgs.end());
+        std::vector<char*> raw;
+        for (std::string& a : argv) raw.push_back(a.data());
+        raw.push_back(nullptr);
+        FPid = ::fork();
+        if (FPid == 0) {
+            for (const std::string& e : AEnv) {
+                const size_t eq = e.find('=');
+                ::setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+            }
+            ::execv(raw[0], raw.data());
+            ::_exit(127);
+        }
+    }
+
+    ~TProgramRun()
+    {
+        if (FPid > 0 && !FEnded) {
+            ::kill(FPid, SIGKILL);
+            ::waitpid(FPid, nullptr, 0);
+        }
+    }
+
+    TProgramRun(const TProgramRun&) = delete;
+    TProgramRun& operator=(const TProgramRun&) = delete;
+
+    bool Started() const { return FPid > 0; }
+
+    /// The id of the program's visible window titled ATitle, or "" when
+    /// none shows in time.
+    std::string WaitWindow(const std::string& ATitle, int ASeconds = 60)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(ASeconds);
+        do {
+            std::istringstream ids(RunCommand("xdotool search --onlyvisible --pid " + std::to_string(FPid) + " 2>/dev/null"));
+            for (std::string id; std::getline(ids, id);)
+                if (RunCommand("xdotool getwindowname " + id + " 2>/dev/null") == ATitle + "\n") return id;
+            wxMilliSleep(100);
+        } while (std::chrono::steady_clock::now() < end && !Ended());
+        return std::string();
+    }
+
+    /// The main window, once shown.
+    std::string MainWindow() { return WaitWindow("QUILLSUM 2.2"); }
+
+    /// A message box of the program (its title is the program's name).
+    std::string MessageBox(int ASeconds) { return WaitWindow("quillsum", ASeconds); }
+
+    /// Answers a message box with Enter; true when it went away.
+    bool Dismiss(const std::string& AWindow)
+    {
+        for (int i = 0; i < 50; ++i) {
+            if (!IsVisible(AWindow)) return true;
+            RunCommand("xdotool windowfocus --sync " + AWindow + " key Return 2>/dev/null");
+            wxMilliSleep(100);
+        }
+        return !IsVisible(AWindow);
+    }
+
+    /// The result field, through "-> Clipboard" (design position 768, 45),
+    /// which always puts a text there (an empty one for an empty field).
+    std::optional<std::string> ResultText(const std::string& AWindow)
+    {
+        const std::string sentinel = "\x01not copied";
+        SetClipboardText(sentinel);
+        return Copied([&] { Click(AWindow, 800, 58); }, sentinel, 30);
+    }
+
+    /// The file field as it shows: focused by a click, all of it selected
+    /// and copied with the keyboard. Call it after ResultText: an empty
+    /// field copies nothing, so the clipboard keeps the result ("" then).
+    std::string FileFieldText(const std::string& AWindow, const std::string& AResult)
+    {
+        const std::optional<std::string> text = Copied(
+            [&] {
+                RunCommand("xdotool windowfocus --sync " + AWindow + " 2>/dev/null");
+                Click(AWindow, 300, 20);
+                RunCommand("xdotool key ctrl+a ctrl+c 2>/dev/null");
+            },
+            AResult, 3);
+        return text.value_or(AResult.empty() ? std::string() : "(nothing copied)");
+    }
+
+    /// Clicks "&Close" (design position 824, 192) until the program ends;
+    /// true when it ended by itself with status 0.
+    bool Close(const std::string& AWindow)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (int tick = 0; !Ended() && std::chrono::steady_clock::now() < end; ++tick) {
+            if (tick % 20 == 0) Click(AWindow, 840, 205);
+            wxMilliSleep(50);
+        }
+        return Ended() && WIFEXITED(FStatus) && WEXITSTATUS(FStatus) == 0;
+    }
+
+    bool Ended()
+    {
+        if (!FEnded && FPid > 0 && ::waitpid(FPid, &FStatus, WNOHANG) == FPid) FEnded = true;
+        return FEnded;
+    }
+
+private:
+    static bool IsVisible(const std::string& AWindow)
+    {
+        return RunCommand("xwininfo -id " + AWindow + " 2>/dev/null").find("IsViewable") != std::string::npos;
+    }
+
+    static void Click(const std::string& AWindow, int AX, int AY)
+    {
+        RunCommand("xdotool mousemove --window " + AWindow + " " + std::to_string(AX) + " " + std::to_string(AY) +
+                   " click 1 2>/dev/null");
+    }
+
+    // Repeats AAction until the clipboard holds something else than
+    // ABefore: an action that comes before the window takes input is lost.
+    template <typename F>
+    std::optional<std::string> Copied(F AAction, const std::string& ABefore, int ASeconds)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(ASeconds);
+        while (std::chrono::steady_clock::now() < end && !Ended()) {
+            AAction();
+            for (int i = 0; i < 10; ++i) {
+                Pump(1);
+                const std::optional<std::string> text = ClipboardText();
+                if (text && *text != ABefore) return text;
+                wxMilliSleep(50);
+            }
+        }
+        return std::nullopt;
+    }
+
+    pid_t FPid = -1;
+    bool FEnded = false;
+    int FStatus = 0;
+};

@@ -1,0 +1,178 @@
+// The file road for what is not a plain file on disk: pipes, devices and
+// sockets are refused at once, and kernel files that report no size are
+// hashed to their real end.
+#include "core/HlpHashLibException.h"
+#include "core/HlpStreams.h"
+#include "factory/HlpHashFactory.h"
+#include "TestUtil.h"
+#include "../../NonRegularFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace HashLib;
+using namespace testutil;
+
+namespace {
+
+std::string ReadToEnd(const std::string& APath)
+{
+    std::ifstream in(APath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool Readable(const std::string& APath) { return ::access(APath.c_str(), R_OK) == 0; }
+
+std::string MakeFifo(const TTempDir& ADir, const std::string& AName)
+{
+    const std::string path = ADir.Path + "/" + AName;
+    EXPECT_TRUE(::MakeFifo(path));
+    return path;
+}
+
+std::string MakeSocket(const TTempDir& ADir)
+{
+    const std::string path = ADir.Path + "/sock";
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    path.copy(addr.sun_path, sizeof addr.sun_path - 1);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(fd); // the socket file stays
+    return path;
+}
+
+void ExpectRefused(const std::string& APath, const std::string& AReason)
+{
+    SCOPED_TRACE(APath);
+    const std::string expected = "Cannot open file \"" + APath + "\": " + AReason;
+    const IHashPtr hash = THashFactory::CreateAdler32();
+    const std::function<void()> roads[] = {
+        [&] { hash->ComputeFile(APath, 0, -1); },
+        [&] { hash->ComputeFile(APath, 0, 10); },
+        [&] { TFileStream stream(APath); },
+        [&] { ::close(OpenRegularFile(APath, O_RDWR)); },
+    };
+    for (const auto& road : roads) {
+        try {
+            road();
+            ADD_FAILURE() << "not refused";
+        } catch (const EFOpenError& e) {
+            EXPECT_EQ(std::string(e.what()), expected);
+        }
+    }
+}
+
+} // namespace
+
+TEST(FileStream, PipesDevicesAndSocketsAreRefusedAtOnce)
+{
+    TTempDir dir;
+    const std::string fifo = MakeFifo(dir, "fifo");
+    const std::string link = dir.Path + "/link-to-fifo";
+    ASSERT_EQ(::symlink(fifo.c_str(), link.c_str()), 0);
+    const TPipeRescue rescue(fifo);
+
+    std::vector<TNonRegularFile> cases = NonRegularFiles(fifo);
+    cases.push_back({link, "not a regular file (a pipe)"});
+    cases.push_back({MakeSocket(dir), "not a regular file (a socket)"});
+    for (const auto& c : cases)
+        ExpectRefused(c.Path, c.Reason);
+    // A pipe still exists as a file: the error is not "not found".
+    EXPECT_TRUE(FileExists(fifo));
+}
+
+TEST(FileStream, BlockDeviceIsRefused)
+{
+    struct stat st {};
+    if (::stat("/dev/loop0", &st) != 0 || !S_ISBLK(st.st_mode)) GTEST_SKIP() << "no block device to look at";
+    ExpectRefused("/dev/loop0", "not a regular file (a block device)");
+}
+
+TEST(FileStream, WriterWaitingOnAPipeIsNotReleased)
+{
+    TTempDir dir;
+    const std::string fifo = MakeFifo(dir, "fifo");
+    std::atomic<bool> opened{false};
+    std::thread writer([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY); // waits for a reader
+        opened = true;
+        if (fd >= 0) ::close(fd);
+    });
+    EXPECT_THROW(THashFactory::CreateAdler32()->ComputeFile(fifo), EFOpenError);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(opened) << "the pipe was opened";
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK); // let the writer go
+    writer.join();
+    if (reader >= 0) ::close(reader);
+}
+
+TEST(FileStream, KernelFilesWithoutSizeAreHashedToTheirEnd)
+{
+    // Files whose content does not change between two reads.
+    const char* const paths[] = {"/proc/version", "/proc/sys/kernel/ostype", "/proc/self/cmdline",
+                                 "/proc/self/environ", "/proc/kallsyms"};
+    const IHashPtr hash = THashFactory::CreateAdler32();
+    int checked = 0;
+    for (const char* path : paths) {
+        SCOPED_TRACE(path);
+        struct stat st {};
+        if (!Readable(path) || ::stat(path, &st) != 0 || st.st_size != 0) continue;
+        const std::string text = ReadToEnd(path);
+        if (text.empty()) continue;
+        const TBytes content(text.begin(), text.end());
+        ++checked;
+        EXPECT_EQ(hash->ComputeFile(path, 0, -1)->ToString(), hash->ComputeBytes(content)->ToString());
+        TFileStream stream(path);
+        EXPECT_EQ(stream.GetSize(), static_cast<int64_t>(content.size()));
+        // A range inside it, one past its end, and a start past its end.
+        const size_t from = content.size() / 3, length = content.size() / 2;
+        EXPECT_EQ(hash->ComputeFile(path, static_cast<int64_t>(from), static_cast<int64_t>(length))->ToString(),
+                  hash->ComputeBytes(TBytes(content.begin() + from, content.begin() + from + length))->ToString());
+        EXPECT_THROW(hash->ComputeFile(path, 0, static_cast<int64_t>(content.size()) + 1),
+                     EIndexOutOfRangeHashLibException);
+        EXPECT_EQ(hash->ComputeFile(path, static_cast<int64_t>(content.size()) + 5, -1)->ToString(),
+                  hash->ComputeBytes({})->ToString());
+        // Read in small pieces: the same bytes.
+        stream.Seek(0);
+        std::string pieces;
+        char buffer[1000];
+        while (const int64_t n = stream.Read(buffer, sizeof buffer)) pieces.append(buffer, static_cast<size_t>(n));
+        EXPECT_EQ(pieces, text);
+    }
+    if (checked == 0) GTEST_SKIP() << "no kernel file readable here";
+}
+
+TEST(FileStream, EmptyFileIsStillTheEmptyMessage)
+{
+    TTempDir dir;
+    const std::string path = dir.File("empty", {});
+    const IHashPtr hash = THashFactory::CreateAdler32();
+    EXPECT_EQ(hash->ComputeFile(path)->ToString(), hash->ComputeBytes({})->ToString());
+    EXPECT_EQ(TFileStream(path).GetSize(), 0);
+}
+
+TEST(FileStream, SizelessFileBeyondTheLimitIsRefused)
+{
+    // Eight bytes per page of the address space: far more than the limit.
+    const char* path = "/proc/self/pagemap";
+    if (!Readable(path)) GTEST_SKIP() << "no page map here";
+    try {
+        THashFactory::CreateAdler32()->ComputeFile(path);
+        FAIL() << "not refused";
+    } catch (const EStreamError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  std::string("Cannot read file \"") + path + "\": it reports no size and holds more than 64 MiB");
+    }
+}
