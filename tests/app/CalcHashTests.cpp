@@ -5,6 +5,8 @@
 #include "Formatting.h"
 #include "AlgorithmList.h"
 #include "CalcHash.h"
+#include "../Blake3Switch.h"
+#include "../hashlib/TestUtil.h"
 
 #include "factory/HlpHashFactory.h"
 #include "core/HlpStreams.h"
@@ -186,6 +188,40 @@ TEST(CalcHash, BothBlake2CopiesGiveTheSameDigest)
         if (!THashFactory::Find(AlgorithmList()[a].CreateName)) continue;
         EXPECT_EQ(ComputeEntryText(a, dir.File("f")), ComputeEntryText(b, dir.File("f")));
         EXPECT_EQ(ComputeEntryText(a, dir.File("f")).size(), a == 2 ? 96u : 64u);
+    }
+}
+
+// Every entry reaches the factory row the property tests cover, and shows
+// that row's digest of the file with two digits per byte.
+TEST(CalcHash, EveryEntryComputesItsFactoryDigest)
+{
+    // Digest length in bytes of entries 0 to 74, in list order.
+    constexpr int kBytes[kAlgorithmCount] = {
+        20, 32, 48, 64, 16, 20, 28, 32, 16, 16, 16, 20, 20, 28, 32, 48, 64, 28, 32, 32, 32, 64, 32, 64, 20,
+        16, 20, 32, 40, 16, 20, 24, 16, 20, 24, 16, 32, 16, 20, 24, 28, 32, 32, 32, 32, 64, 20, 32, 48, 64,
+        16, 20, 28, 32, 28, 32, 48, 64, 28, 32, 36, 48, 64, 4,  4,  16, 16, 8,  8,  8,  8,  8,  4,  8,  32};
+    const std::vector<std::string> rows = THashFactory::Names();
+    TTempDir dir;
+    WriteFileBytes(dir.File("f"), PatternBytes(3000));
+    for (int i = 0; i < kAlgorithmCount; ++i) {
+        SCOPED_TRACE("entry " + std::to_string(i));
+        const TAlgorithmEntry& e = AlgorithmList()[i];
+        const std::string text = ComputeEntryText(i, dir.File("f"));
+        if (e.Kind != TEntryKind::Library) {
+            EXPECT_EQ(text.size(), i == kCrc32Index ? 8u : 16u);
+            continue;
+        }
+        if (std::find(rows.begin(), rows.end(), e.CreateName) == rows.end()) {
+            // Only BLAKE3 may still be on its way.
+            EXPECT_EQ(i, 74);
+            EXPECT_EQ(testutil::CreateBlake3IfBuilt({}), nullptr);
+            EXPECT_EQ(text, "");
+            continue;
+        }
+        std::string digest = THashFactory::Find(e.CreateName)()->ComputeFile(dir.File("f"), 0, -1)->ToString(false);
+        if (!e.UpperCase) digest = testutil::Lower(digest);
+        EXPECT_EQ(text, digest);
+        EXPECT_EQ(text.size(), 2u * static_cast<size_t>(kBytes[i]));
     }
 }
 
