@@ -104,3 +104,51 @@ TEST(CpuPaths, EachAlgorithmTakesThePathOfItsLevel)
         EXPECT_EQ(row.ActivePath(), row.Expected(level))
             << row.Algorithm << " at level " << TCpuFeatures::LevelName(level);
 }
+
+namespace {
+// The unit of each instruction-set file and the row above that tells its paths.
+const struct {
+    const char* Unit;
+    const char* Row;
+} kUnitRows[] = {
+    {"HlpSHA1", "SHA-1"},
+    {"HlpSHA2_256Base", "SHA-256"},
+    {"HlpSHA2_512Base", "SHA-512"},
+    {"HlpSHA3", "SHA-3/Keccak"},
+    {"HlpBlake2B", "BLAKE2b"},
+    {"HlpBlake2S", "BLAKE2s"},
+    {"HlpWhirlPool", "Whirlpool"},
+    {"HlpGOST3411_2012", "GOST R 34.11-2012"},
+    {"HlpPanama", "Panama"},
+};
+} // namespace
+
+// Every instruction-set file of the library (HlpX_avx2.cpp) belongs to a row
+// that takes the file's path at one of the levels: a path that is built but
+// chosen at no level, or a unit with paths but no row, fails here.
+TEST(CpuPaths, EveryBuiltPathIsTakenAtSomeLevel)
+{
+    if (TCpuFeatures::ProcessorLevel() < TLevel::AVX512 || !ProcessorHasSha() || !ProcessorHasVbmiAndGfni())
+        GTEST_SKIP() << "this processor lacks instructions some paths need";
+    std::string files = QUILLSUM_PATH_FILES;
+    ASSERT_FALSE(files.empty());
+    for (size_t start = 0; start <= files.size();) {
+        const size_t end = std::min(files.find(',', start), files.size());
+        const std::string file = files.substr(start, end - start);
+        start = end + 1;
+        const size_t cut = file.rfind('_');
+        const std::string unit = file.substr(0, cut), path = file.substr(cut + 1);
+        const char* rowName = nullptr;
+        for (const auto& u : kUnitRows)
+            if (unit == u.Unit) rowName = u.Row;
+        ASSERT_NE(rowName, nullptr) << file << ": its unit has no row";
+        const TPathRow* row = nullptr;
+        for (const TPathRow& r : kRows)
+            if (std::strcmp(r.Algorithm, rowName) == 0) row = &r;
+        ASSERT_NE(row, nullptr) << rowName;
+        bool taken = false;
+        for (TLevel level : {TLevel::Portable, TLevel::SSE41, TLevel::AVX2, TLevel::AVX512})
+            taken = taken || row->Expected(level) == path;
+        EXPECT_TRUE(taken) << file << ": path \"" << path << "\" is built but taken at no level";
+    }
+}
