@@ -21,7 +21,9 @@ std::vector<std::string> ToolkitArguments(const std::vector<std::string>& ARaw)
     std::vector<std::string> handed;
     handed.reserve(ARaw.size());
     for (size_t i = 0; i < ARaw.size(); ++i)
-        handed.push_back(IsAscii(ARaw[i]) ? ARaw[i] : StandIn(i));
+        // The toolkit also takes "--" out (the end of its options), which
+        // here is a file name like any other.
+        handed.push_back(IsAscii(ARaw[i]) && ARaw[i] != "--" ? ARaw[i] : StandIn(i));
     return handed;
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 /// ARaw (the program name first) with each argument that has a byte above
-/// 127 replaced by a placeholder of its own.
+/// 127, and each "--", replaced by a placeholder of its own.
 std::vector<std::string> ToolkitArguments(const std::vector<std::string>& ARaw);
 
 /// The program's arguments, without the program name, as raw bytes: the

@@ -138,7 +138,15 @@ int64_t TFileStream::Read(void* ABuffer, int64_t ACount)
             if (errno == EINTR) continue;
             throw EStreamError("Read error on \"" + FFileName + "\": " + ErrnoText(errno));
         }
-        if (n == 0) break;
+        if (n == 0) {
+            // Cut behind what was read already (shortened while read): what
+            // was read is no longer the file's, and stopping here would give
+            // the digest of bytes the file does not hold.
+            struct stat st {};
+            if (::fstat(FHandle, &st) == 0 && ::lseek(FHandle, 0, SEEK_CUR) > st.st_size)
+                throw EStreamError("Read error on \"" + FFileName + "\": the file was shortened while it was read");
+            break;
+        }
         done += n;
     }
     return done;

@@ -8,11 +8,16 @@ using TArgs = std::vector<std::string>;
 
 namespace {
 // What the toolkit does: takes out its own options ("--display X" and
-// "--display=X" here) and leaves the rest in order.
+// "--display=X" here) up to a "--", which it takes out too, and leaves the
+// rest in order.
 TArgs ToolkitTakesItsOptions(TArgs AArgs)
 {
     TArgs left;
     for (size_t i = 0; i < AArgs.size(); ++i) {
+        if (AArgs[i] == "--") {
+            left.insert(left.end(), AArgs.begin() + static_cast<std::ptrdiff_t>(i) + 1, AArgs.end());
+            break;
+        }
         if (AArgs[i] == "--display") {
             ++i;
             continue;
@@ -43,13 +48,17 @@ TEST(CommandLine, RawBytesComeBackThroughTheToolkit)
         {{"quillsum", "--display", ":5", cafe, "--display=:7", "MD5"}, {cafe, "MD5"}},
         {{"quillsum", bad, bad, "x", "x"}, {bad, bad, "x", "x"}},
         {{"/opt/\xE9t\xE9/quillsum", "Blake2B 384 ", bad}, {"Blake2B 384 ", bad}},
+        // A file named "--" is a file.
+        {{"quillsum", "MD5", "--"}, {"MD5", "--"}},
+        {{"quillsum", "--"}, {"--"}},
+        {{"quillsum", "--", "--display=:7"}, {"--"}},
     };
     for (const auto& c : kCases) {
         const TArgs handed = ToolkitArguments(c.Raw);
         ASSERT_EQ(handed.size(), c.Raw.size());
         for (size_t i = 0; i < handed.size(); ++i) {
             EXPECT_TRUE(IsAscii(handed[i])) << i;
-            if (IsAscii(c.Raw[i]) && i > 0) {
+            if (IsAscii(c.Raw[i]) && c.Raw[i] != "--" && i > 0) {
                 EXPECT_EQ(handed[i], c.Raw[i]);
             }
         }

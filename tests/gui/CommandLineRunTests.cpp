@@ -9,6 +9,7 @@
 #include "factory/HlpHashFactory.h"
 
 #include <iterator>
+#include <zlib.h>
 
 using namespace HashLib;
 
@@ -22,7 +23,23 @@ struct TRunCase {
     bool ErrorFirst;         // a message box comes before the window
     std::string Result;      // the result field afterwards
     std::string FileField;   // the file field afterwards, as text
+    std::string Message = {}; // the message box's text, when it is checked
+    // Then the file is put right and "&Calc hash" pressed: the window is
+    // still usable and shows GoodResult.
+    std::function<void()> MakeGood = {};
+    std::string GoodResult = {};
+    TRunOptions Options = {};
 };
+
+/// The texts of the message boxes the probe saw, in order.
+std::vector<std::string> LoggedMessages(const fs::path& ALog)
+{
+    std::vector<std::string> messages;
+    const std::string text = ReadFile(ALog);
+    for (size_t at = 0, end; (end = text.find("\n--\n", at)) != std::string::npos; at = end + 4)
+        messages.push_back(text.substr(at, end - at));
+    return messages;
+}
 
 std::string Md5Hex(const std::string& AText)
 {
@@ -49,12 +66,24 @@ protected:
         for (const std::string& a : ACase.Args) trace.append("[").append(ValidUtf8(a)).append("] ");
         for (const std::string& e : ACase.Env) trace.append(e).append(" ");
         SCOPED_TRACE(trace);
-        TProgramRun run(Exe, ACase.Args, ACase.Env);
+        // The probe reports the message boxes; it needs the sanitizer's
+        // runtime not to insist on coming first.
+        const fs::path log = Dir / "messages.log";
+        fs::remove(log);
+        std::vector<std::string> env = {"LD_PRELOAD=" QUILLSUM_PROBE, "QUILLSUM_PROBE_MESSAGES=" + log.string(),
+                                        "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1"};
+        env.insert(env.end(), ACase.Env.begin(), ACase.Env.end());
+        TProgramRun run(Exe, ACase.Args, env, ACase.Options);
         ASSERT_TRUE(run.Started());
         if (ACase.ErrorFirst) {
             const std::string box = run.MessageBox(60);
             ASSERT_FALSE(box.empty()) << "no message box";
             EXPECT_TRUE(run.Dismiss(box));
+            const std::vector<std::string> messages = LoggedMessages(log);
+            ASSERT_EQ(messages.size(), 1u);
+            if (!ACase.Message.empty()) {
+                EXPECT_EQ(ValidUtf8(messages[0]), ValidUtf8(ACase.Message));
+            }
         }
         const std::string window = run.MainWindow();
         ASSERT_FALSE(window.empty()) << "the window did not show";
@@ -62,6 +91,17 @@ protected:
         const std::optional<std::string> result = run.ResultText(window);
         EXPECT_EQ(result, ACase.Result);
         EXPECT_EQ(run.FileFieldText(window, result.value_or("")), ACase.FileField);
+        if (ACase.MakeGood) {
+            ACase.MakeGood();
+            std::optional<std::string> good;
+            for (int turn = 0; turn < 5 && good != ACase.GoodResult; ++turn) {
+                run.CalcHash(window);
+                good = run.ResultText(window);
+            }
+            EXPECT_EQ(good, ACase.GoodResult) << "the good file afterwards";
+            EXPECT_TRUE(run.MessageBox(0).empty()) << "a message box is open";
+        }
+        EXPECT_EQ(LoggedMessages(log).size(), ACase.ErrorFirst ? 1u : 0u);
         EXPECT_TRUE(run.Close(window));
     }
 
@@ -108,4 +148,100 @@ TEST_F(CommandLineRunTest, PipesDevicesAndKernelFiles)
     };
     if (!version.empty()) cases.push_back({{"MD5", "/proc/version"}, {}, false, Md5Hex(version), "/proc/version"});
     for (const TRunCase& c : cases) Run(c);
+}
+
+// What a user runs into with files, each started as the user starts it: a
+// clear message or the right digest, and a window that hashes the file once
+// it is put right, and closes.
+TEST_F(CommandLineRunTest, FilesThatAreMissingUnreadableOrChangeUnderTheProgram)
+{
+    const fs::path files = Dir / "files";
+    fs::create_directories(files);
+    const std::string abc = kAbcMd5;
+    const auto opened = [](const fs::path& APath, const char* AReason) {
+        return "Cannot open file \"" + APath.string() + "\": " + AReason;
+    };
+    const auto good = [](const fs::path& APath) {
+        return [APath] {
+            std::error_code ec;
+            fs::permissions(APath, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read, ec);
+            if (fs::is_directory(APath)) fs::remove(APath);
+            WriteFile(APath, "abc");
+        };
+    };
+    // Each case a file of its own: putting one right leaves the others.
+    const fs::path missing = files / "missing.txt", missing1 = files / "missing1.txt";
+    const fs::path folder = files / "folder.txt", folder1 = files / "folder1.txt";
+    const fs::path locked = files / "locked.txt", locked1 = files / "locked1.txt";
+    const fs::path vanishing = files / "vanishing.txt";
+    for (const fs::path& p : {folder, folder1}) fs::create_directories(p);
+    for (const fs::path& p : {locked, locked1}) {
+        WriteFile(p, "abc");
+        fs::permissions(p, fs::perms::none);
+    }
+    WriteFile(vanishing, "abc");
+    // Big enough to be read in many pieces; cut to its first 1000 bytes
+    // while the program reads it.
+    const std::string content = std::string(4 << 20, 'q');
+    const fs::path shrinking = MakeFile("shrinking.bin", content);
+    const fs::path shrinkingCrc = MakeFile("shrinking-crc.bin", content);
+    const std::string shortMd5 = Md5Hex(content.substr(0, 1000));
+    const std::string shortCrc = [&] {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%08lx", ::crc32(0, reinterpret_cast<const Bytef*>(content.data()), 1000));
+        return std::string(hex);
+    }();
+    const auto shortened = [](const fs::path& APath) {
+        return "Read error on \"" + APath.string() + "\": the file was shortened while it was read";
+    };
+    // The user nobody must reach the files and may write the settings.
+    for (const fs::path& p : {Dir, files}) fs::permissions(p, fs::perms::all);
+    const TRunOptions nobody{"", true};
+
+    const TRunCase cases[] = {
+        // The action ends quietly on a name that is no file ...
+        {{"MD5", missing.string()}, {}, false, "", missing.string(), "", good(missing), abc},
+        {{"MD5", folder.string()}, {}, false, "", folder.string(), "", good(folder), abc},
+        // ... and the one-argument road, which measures the file, says why.
+        {{missing1.string()}, {}, true, "", missing1.string(), opened(missing1, "No such file or directory"),
+         good(missing1), abc},
+        {{folder1.string()}, {}, true, "", folder1.string(), opened(folder1, "Is a directory"), good(folder1), abc},
+        {{"MD5", locked.string()}, {}, true, "", locked.string(), opened(locked, "Permission denied"), good(locked),
+         abc, nobody},
+        {{locked1.string()}, {}, true, "", locked1.string(), opened(locked1, "Permission denied"), good(locked1), abc,
+         nobody},
+        // Gone between the check that it exists and the open.
+        {{"MD5", vanishing.string()}, {"QUILLSUM_PROBE_VANISH=" + vanishing.string()}, true, "", vanishing.string(),
+         opened(vanishing, "No such file or directory"), good(vanishing), abc},
+        // Shortened behind what was already read: no digest of bytes the
+        // file no longer holds.
+        {{"MD5", shrinking.string()}, {"QUILLSUM_PROBE_SHRINK=" + shrinking.string()}, true, "", shrinking.string(),
+         shortened(shrinking), [] {}, shortMd5},
+        {{"CRC32", shrinkingCrc.string()}, {"QUILLSUM_PROBE_SHRINK=" + shrinkingCrc.string()}, true, "",
+         shrinkingCrc.string(), shortened(shrinkingCrc), [] {}, shortCrc},
+    };
+    for (const TRunCase& c : cases) {
+        if (c.Options.Unprivileged) fs::remove(Dir / "quillsum.ini"); // root's, from the runs before
+        Run(c);
+    }
+}
+
+TEST_F(CommandLineRunTest, FileNamesWithBlanksQuotesLineBreaksAndDashes)
+{
+    const fs::path files = Dir / "files";
+    const char* const names[] = {"a b  c .txt", " leading blank", "it's \"quoted\".txt", "two\nlines.txt",
+                                 "tab\there.txt", "-dash.txt", "--", "$(echo x)*?.txt"};
+    for (const char* name : names) {
+        const fs::path p = MakeFile(name, "abc");
+        Run({{"MD5", p.string()}, {}, false, kAbcMd5, p.string()});
+    }
+    // Relative names that look like options, from the file's folder.
+    for (const char* name : {"-dash.txt", "--"}) {
+        TRunCase c{{"MD5", name}, {}, false, kAbcMd5, name};
+        c.Options.WorkDir = files.string();
+        Run(c);
+        TRunCase one{{name}, {}, false, "", name};
+        one.Options.WorkDir = files.string();
+        Run(one);
+    }
 }

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <sstream>
+#include <grp.h>
 #include <sys/wait.h>
 
 inline std::string RunCommand(const std::string& ACommand)
@@ -39,11 +40,20 @@ inline std::optional<std::string> ClipboardText()
     return Utf8(data.GetText());
 }
 
+struct TRunOptions {
+    /// The program's working folder ("": this process's).
+    std::string WorkDir;
+    /// Run as the user nobody when this process is root, so that file
+    /// permissions apply to it.
+    bool Unprivileged = false;
+};
+
 class TProgramRun {
 public:
     /// Starts AExe with AArgs (bytes, as given) and the variables of AEnv
     /// ("NAME=value") added to this process's environment.
-    TProgramRun(const fs::path& AExe, const std::vector<std::string>& AArgs, const std::vector<std::string>& AEnv = {})
+    TProgramRun(const fs::path& AExe, const std::vector<std::string>& AArgs, const std::vector<std::string>& AEnv = {},
+                const TRunOptions& AOptions = {})
     {
         std::vector<std::string> argv{AExe.string()};
         argv.insert(argv.end(), AArgs.begin(), AArgs.end());
@@ -56,6 +66,10 @@ public:
                 const size_t eq = e.find('=');
                 ::setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
             }
+            if (!AOptions.WorkDir.empty() && ::chdir(AOptions.WorkDir.c_str()) != 0) ::_exit(126);
+            if (AOptions.Unprivileged && ::geteuid() == 0 &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(126);
             ::execv(raw[0], raw.data());
             ::_exit(127);
         }
@@ -113,6 +127,9 @@ public:
         SetClipboardText(sentinel);
         return Copied([&] { Click(AWindow, 800, 58); }, sentinel, 30);
     }
+
+    /// Clicks "&Calc hash" (design position 166, 183).
+    void CalcHash(const std::string& AWindow) { Click(AWindow, 190, 200); }
 
     /// The file field as it shows: focused by a click, all of it selected
     /// and copied with the keyboard. Call it after ResultText: an empty

@@ -176,3 +176,31 @@ TEST(FileStream, SizelessFileBeyondTheLimitIsRefused)
                   std::string("Cannot read file \"") + path + "\": it reports no size and holds more than 64 MiB");
     }
 }
+
+// A file cut while it is read: behind the bytes read already it is an
+// error, never the digest of bytes the file no longer holds; cut ahead of
+// them, reading goes on to the new end.
+TEST(FileStream, FileShortenedWhileReadIsAnErrorBehindTheReadBytes)
+{
+    TTempDir dir;
+    const std::string path = dir.File("cut", Mod251(100000));
+    std::vector<uint8_t> buffer(100000);
+    {
+        TFileStream stream(path);
+        ASSERT_EQ(stream.Read(buffer.data(), 50000), 50000);
+        ASSERT_EQ(::truncate(path.c_str(), 70000), 0);
+        EXPECT_EQ(stream.Read(buffer.data(), 50000), 20000);
+        EXPECT_EQ(stream.Read(buffer.data(), 50000), 0);
+    }
+    {
+        TFileStream stream(path);
+        ASSERT_EQ(stream.Read(buffer.data(), 50000), 50000);
+        ASSERT_EQ(::truncate(path.c_str(), 1000), 0);
+        try {
+            stream.Read(buffer.data(), 50000);
+            FAIL() << "no error";
+        } catch (const EStreamError& e) {
+            EXPECT_EQ(std::string(e.what()), "Read error on \"" + path + "\": the file was shortened while it was read");
+        }
+    }
+}
