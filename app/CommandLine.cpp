@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include <algorithm>
+
 namespace {
 bool IsAscii(const std::string& AText)
 {
@@ -20,10 +22,19 @@ std::vector<std::string> ToolkitArguments(const std::vector<std::string>& ARaw)
 {
     std::vector<std::string> handed;
     handed.reserve(ARaw.size());
-    for (size_t i = 0; i < ARaw.size(); ++i)
+    for (size_t i = 0; i < ARaw.size(); ++i) {
         // The toolkit also takes "--" out (the end of its options), which
         // here is a file name like any other.
-        handed.push_back(IsAscii(ARaw[i]) && ARaw[i] != "--" ? ARaw[i] : StandIn(i));
+        if (IsAscii(ARaw[i]) && ARaw[i] != "--") {
+            handed.push_back(ARaw[i]);
+            continue;
+        }
+        // Never the same as an argument given: the real bytes are found
+        // again by matching.
+        std::string standIn = StandIn(i);
+        while (std::find(ARaw.begin(), ARaw.end(), standIn) != ARaw.end()) standIn += '\x1F';
+        handed.push_back(standIn);
+    }
     return handed;
 }
 

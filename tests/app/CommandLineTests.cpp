@@ -52,6 +52,9 @@ TEST(CommandLine, RawBytesComeBackThroughTheToolkit)
         {{"quillsum", "MD5", "--"}, {"MD5", "--"}},
         {{"quillsum", "--"}, {"--"}},
         {{"quillsum", "--", "--display=:7"}, {"--"}},
+        // An argument spelled like a stand-in is not taken for one.
+        {{"quillsum", "--display", "\xFF", "\x1Fquillsum-argument-2"}, {"\x1Fquillsum-argument-2"}},
+        {{"quillsum", "\x1Fquillsum-argument-2", "\xFF"}, {"\x1Fquillsum-argument-2", "\xFF"}},
     };
     for (const auto& c : kCases) {
         const TArgs handed = ToolkitArguments(c.Raw);
