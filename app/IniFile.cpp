@@ -149,7 +149,7 @@ void ForEachLine(std::string_view AText, F&& AVisit)
         line.Begin = pos;
         if (cr) {
             line.End = static_cast<size_t>(cr - text);
-            line.Next = line.End + 1 == lfAt ? lfAt + 1 : line.End + 1; // CR LF, or a CR alone
+            line.Next = lf && line.End + 1 == lfAt ? lfAt + 1 : line.End + 1; // CR LF, or a CR alone
         } else {
             line.End = lfAt;
             line.Next = lfAt < size ? lfAt + 1 : size;

@@ -48,7 +48,7 @@ uint32_t Digest(uint32_t v1, uint32_t v2, uint32_t v3, uint32_t v4, uint64_t ATo
     h += static_cast<uint32_t>(ATotal);
     const uint8_t* p = ATail;
     const uint8_t* const end = p + ATailLength;
-    for (; p + 4 <= end; p += 4) h = Bits::RotateLeft32(h + Bits::LoadLE32(p) * PRIME32_3, 17) * PRIME32_4;
+    for (; end - p >= 4; p += 4) h = Bits::RotateLeft32(h + Bits::LoadLE32(p) * PRIME32_3, 17) * PRIME32_4;
     for (; p < end; ++p) h = Bits::RotateLeft32(h + *p * PRIME32_5, 11) * PRIME32_1;
     h ^= h >> 15;
     h *= PRIME32_2;

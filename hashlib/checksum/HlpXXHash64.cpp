@@ -54,8 +54,8 @@ uint64_t Digest(uint64_t v1, uint64_t v2, uint64_t v3, uint64_t v4, uint64_t ATo
     h += ATotal;
     const uint8_t* p = ATail;
     const uint8_t* const end = p + ATailLength;
-    for (; p + 8 <= end; p += 8) h = Bits::RotateLeft64(h ^ Round(0, Bits::LoadLE64(p)), 27) * PRIME64_1 + PRIME64_4;
-    if (p + 4 <= end) {
+    for (; end - p >= 8; p += 8) h = Bits::RotateLeft64(h ^ Round(0, Bits::LoadLE64(p)), 27) * PRIME64_1 + PRIME64_4;
+    if (end - p >= 4) {
         h = Bits::RotateLeft64(h ^ (uint64_t{Bits::LoadLE32(p)} * PRIME64_1), 23) * PRIME64_2 + PRIME64_3;
         p += 4;
     }

@@ -9,7 +9,9 @@
 // GCC 12 warns inside its own AVX-512 headers (their "undefined" source
 // operands) when these intrinsics are inlined into a target function.
 #pragma GCC diagnostic push
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #include <immintrin.h>
 

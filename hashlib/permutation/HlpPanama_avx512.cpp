@@ -7,7 +7,9 @@
 // GCC 12's AVX-512 intrinsics make their "undefined" lanes from variables
 // that initialise themselves, which -Wuninitialized reports once inlined.
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 
 namespace HashLib {

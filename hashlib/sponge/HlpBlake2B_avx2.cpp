@@ -48,7 +48,10 @@ inline __m128i Pair(const __m128i* AM)
 template <int I, int J, int K, int L>
 inline __m256i Quad(const __m128i* AM)
 {
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(Pair<I, J>(AM)), Pair<K, L>(AM), 1);
+    // Named first: clang's intrinsic is a macro, which the template
+    // arguments' commas would split.
+    const __m128i low = Pair<I, J>(AM), high = Pair<K, L>(AM);
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
 }
 
 inline void HalfG(__m256i& a, __m256i& b, __m256i& c, __m256i& d, __m256i x)

@@ -6,7 +6,9 @@
 // GCC 12's AVX-512 headers fill unused lanes from a self-initialised
 // variable, which its own uninitialised-value check reports wherever an
 // extract or permute is inlined.
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 
 #include <utility>

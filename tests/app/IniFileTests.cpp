@@ -183,6 +183,10 @@ TEST(IniFile, WriteChangesOnlyItsLine)
         {"[HASH]\r\nSelect=1\r\n", "HASH", "LANG", "de", "[HASH]\r\nSelect=1\r\nLANG=de\r\n"},
         {"[HASH]\nSelect=1", "HASH", "LANG", "de", "[HASH]\nSelect=1\nLANG=de\n"},
         {"[HASH]\nSelect=1", "HASH", "Select", "2", "[HASH]\nSelect=2"},
+        // Old Mac line ends (a CR alone), the last line's included: the new
+        // line goes after it.
+        {"[HASH]\rSelect=1\r", "HASH", "LANG", "de", "[HASH]\rSelect=1\rLANG=de\n"},
+        {"[HASH]\r", "HASH", "LANG", "de", "[HASH]\rLANG=de\n"},
         // A UTF-8 signature stays in front; an empty value is filled in.
         {"\xEF\xBB\xBF[HASH]\nLANG=\n", "HASH", "LANG", "de", "\xEF\xBB\xBF[HASH]\nLANG=de\n"},
         // A line with "=" before any section and one with an empty key are no entries of HASH.
