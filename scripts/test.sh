@@ -2,6 +2,8 @@
 # Installs what is missing, builds with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs the whole test suite. The window tests
 # get an Xvfb display of their own, started here and stopped at the end.
+# Then each fuzz target runs for a minute (scripts/fuzz.sh), unless
+# arguments picked a part of the suite.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh" "$root/scripts/packages-run.txt" "$root/scripts/packages-test.txt"
@@ -20,3 +22,5 @@ export DISPLAY=":$(head -n1 "$displayfile")"
 
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" "$@"
+cd "$root"
+[ $# -gt 0 ] || "$root/scripts/fuzz.sh" 60
