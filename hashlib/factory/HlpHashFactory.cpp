@@ -13,6 +13,7 @@
 #include "md/HlpSHA2_512.h"
 #include "md/HlpSHA2_512_224.h"
 #include "md/HlpSHA2_512_256.h"
+#include "sponge/HlpBlake3.h"
 
 #include <iterator>
 
@@ -31,6 +32,7 @@ IHashPtr THashFactory::CreateSHA2_384() { return std::make_shared<TSHA2_384>(); 
 IHashPtr THashFactory::CreateSHA2_512() { return std::make_shared<TSHA2_512>(); }
 IHashPtr THashFactory::CreateSHA2_512_224() { return std::make_shared<TSHA2_512_224>(); }
 IHashPtr THashFactory::CreateSHA2_512_256() { return std::make_shared<TSHA2_512_256>(); }
+IHashPtr THashFactory::CreateBlake3_256(const TBytes& AKey) { return std::make_shared<TBlake3>(32, AKey); }
 
 namespace {
 struct TRow {
@@ -54,6 +56,8 @@ constexpr TRow kRows[] = {
     {"CreateSHA2_512", &THashFactory::CreateSHA2_512},
     {"CreateSHA2_512_224", &THashFactory::CreateSHA2_512_224},
     {"CreateSHA2_512_256", &THashFactory::CreateSHA2_512_256},
+    // The list entry hashes with an empty key.
+    {"CreateBlake3_256", [] { return THashFactory::CreateBlake3_256({}); }},
 };
 } // namespace
 

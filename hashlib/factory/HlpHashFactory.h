@@ -31,6 +31,10 @@ public:
     static IHashPtr CreateSHA2_512_224();
     static IHashPtr CreateSHA2_512_256();
 
+    // BLAKE3-256: an empty key hashes plainly, a 32-byte key keyed; any
+    // other length is refused.
+    static IHashPtr CreateBlake3_256(const TBytes& AKey);
+
     /// The create function of the given name ("CreateMD5"), or null while
     /// that algorithm is not part of the library.
     static TCreateFunction Find(const std::string& AName);

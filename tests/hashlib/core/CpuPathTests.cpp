@@ -5,6 +5,7 @@
 #include "md/HlpSHA1.h"
 #include "md/HlpSHA2_256Base.h"
 #include "md/HlpSHA2_512Base.h"
+#include "sponge/HlpBlake3.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,7 @@ const TPathRow kRows[] = {
     {"SHA-256", &TSHA2_256Base::ActivePath, ShaNiFrom},
     {"SHA-512", &TSHA2_512Base::ActivePath,
      [](TLevel ALevel) { return std::string(ALevel >= TLevel::AVX2 ? "avx2" : "portable"); }},
+    {"BLAKE3", &TBlake3::ActivePath, [](TLevel ALevel) { return std::string(TCpuFeatures::LevelName(ALevel)); }},
 };
 
 } // namespace
