@@ -101,27 +101,18 @@ void THashMany::Run(const uint8_t* AInput, size_t AStride, size_t ACount, size_t
                     uint64_t ACounter, bool AIncrement, uint32_t AFlags, uint32_t AFirstFlags, uint32_t ALastFlags,
                     uint8_t* AOut) const
 {
-    constexpr size_t kMaxWidth = 16;
-    const uint8_t* inputs[kMaxWidth];
     size_t done = 0;
     for (size_t k = 0; k < LaneCount; ++k) {
-        for (const TLanes& lanes = Lanes[k]; ACount - done >= lanes.Width; done += lanes.Width) {
-            for (size_t i = 0; i < lanes.Width; ++i) inputs[i] = AInput + AStride * (done + i);
-            lanes.Hash(inputs, ABlocks, AKey, ACounter + (AIncrement ? done : 0), AIncrement, AFlags, AFirstFlags,
-                       ALastFlags, AOut + 32 * done);
-        }
+        const TLanes& lanes = Lanes[k];
+        const size_t groups = (ACount - done) / lanes.Width;
+        if (groups == 0) continue;
+        lanes.Hash(AInput + AStride * done, AStride, groups, ABlocks, AKey, ACounter + (AIncrement ? done : 0),
+                   AIncrement, AFlags, AFirstFlags, ALastFlags, AOut + 32 * done);
+        done += groups * lanes.Width;
     }
-    const size_t rest = ACount - done;
-    const uint64_t counter = ACounter + (AIncrement ? done : 0);
-    if (rest >= 2) {
-        // The narrowest lanes, the last input repeated in the spare ones.
-        const TLanes& lanes = Lanes[LaneCount - 1];
-        alignas(64) uint8_t out[kMaxWidth * 32];
-        for (size_t i = 0; i < lanes.Width; ++i) inputs[i] = AInput + AStride * (done + std::min(i, rest - 1));
-        lanes.Hash(inputs, ABlocks, AKey, counter, AIncrement, AFlags, AFirstFlags, ALastFlags, out);
-        std::memcpy(AOut + 32 * done, out, 32 * rest);
-    } else if (rest == 1) {
+    for (; done < ACount; ++done) {
         const uint8_t* input = AInput + AStride * done;
+        const uint64_t counter = ACounter + (AIncrement ? done : 0);
         uint32_t cv[8];
         std::copy(AKey, AKey + 8, cv);
         Single->CompressBlocks(cv, input, ABlocks - 1, counter, AFlags, AFirstFlags);

@@ -53,16 +53,33 @@ inline constexpr TSchedule kSchedule = MakeSchedule();
 // The compression code below is shared by all paths: each instantiates it
 // with its own operations O (in an unnamed namespace, so every instruction
 // set keeps its own copy). O::V is a 32-bit word or a vector of them; O
-// supplies Add, Xor and the four rotations of G.
+// supplies Add, Xor and the four rotations of G. Everything down to the
+// rounds is inlined, so the state stays in registers.
+#define BLAKE3_INLINE inline __attribute__((always_inline))
+
+// b is the last word computed before each sum a + m + b: a + m is formed
+// first, and kept from being reassociated, so only one addition waits for b.
+template <typename V>
+BLAKE3_INLINE V Opaque(V x)
+{
+    asm("" : "+v"(x));
+    return x;
+}
+template <>
+BLAKE3_INLINE uint32_t Opaque(uint32_t x)
+{
+    asm("" : "+r"(x));
+    return x;
+}
 
 template <typename O, typename V>
-inline void G(V& a, V& b, V& c, V& d, const V& x, const V& y)
+BLAKE3_INLINE void G(V& a, V& b, V& c, V& d, const V& x, const V& y)
 {
-    a = O::Add(O::Add(a, x), b);
+    a = O::Add(Opaque(O::Add(a, x)), b);
     d = O::Ror16(O::Xor(d, a));
     c = O::Add(c, d);
     b = O::Ror12(O::Xor(b, c));
-    a = O::Add(O::Add(a, y), b);
+    a = O::Add(Opaque(O::Add(a, y)), b);
     d = O::Ror8(O::Xor(d, a));
     c = O::Add(c, d);
     b = O::Ror7(O::Xor(b, c));
@@ -72,8 +89,12 @@ inline void G(V& a, V& b, V& c, V& d, const V& x, const V& y)
 // of one input per lane).
 
 template <typename O, typename V, size_t R>
-inline void Round(V* v, const V* m)
+BLAKE3_INLINE void Round(V* v, const V* m)
 {
+    // The message is read from memory at each use, as an operand of its
+    // addition, so that the registers hold the state. (The compiler would
+    // otherwise keep the message words, used in every round, and spill state.)
+    asm("" : "+r"(m));
     constexpr const uint8_t* s = kSchedule.W[R];
     G<O>(v[0], v[4], v[8], v[12], m[s[0]], m[s[1]]);
     G<O>(v[1], v[5], v[9], v[13], m[s[2]], m[s[3]]);
@@ -86,51 +107,74 @@ inline void Round(V* v, const V* m)
 }
 
 template <typename O, typename V, size_t... R>
-inline void RoundsOf(V* v, const V* m, std::index_sequence<R...>)
+BLAKE3_INLINE void RoundsOf(V* v, const V* m, std::index_sequence<R...>)
 {
     (Round<O, V, R>(v, m), ...);
 }
 
 template <typename O, typename V>
-inline void Rounds(V* v, const V* m)
+BLAKE3_INLINE void Rounds(V* v, const V* m)
 {
     RoundsOf<O>(v, m, std::make_index_sequence<7>());
 }
 
-/// N inputs side by side (a TLanesFunction, below). Besides the word
-/// operations O supplies Set1 (a word in every lane), LoadWords (N words),
-/// LoadMessage (block words from each input at a byte offset, transposed
-/// into m[0..15]) and StoreCVs (h[0..7] back to one 32-byte value per lane).
+/// Groups of N inputs side by side (a TLanesFunction, below). Besides the
+/// word operations O supplies Set1 (a word in every lane), LoadWords (N
+/// words), LoadMessage (the words of one block of each of N inputs, at byte
+/// offset AAt from ARows[i], transposed into m[0..15])
+/// and StoreCVs (h[0..7] back to one 32-byte value per lane).
 template <typename O, size_t N>
-void HashLanes(const uint8_t* const* AInputs, size_t ABlocks, const uint32_t AKey[8], uint64_t ACounter,
-               bool AIncrement, uint32_t AFlags, uint32_t AFirstFlags, uint32_t ALastFlags, uint8_t* AOut)
+void HashLanes(const uint8_t* AInput, size_t AStride, size_t AGroups, size_t ABlocks, const uint32_t AKey[8],
+               uint64_t ACounter, bool AIncrement, uint32_t AFlags, uint32_t AFirstFlags, uint32_t ALastFlags,
+               uint8_t* AOut)
 {
     using V = typename O::V;
-    alignas(64) uint32_t lo[N], hi[N];
-    for (size_t i = 0; i < N; ++i) {
-        const uint64_t counter = ACounter + (AIncrement ? i : 0);
-        lo[i] = static_cast<uint32_t>(counter);
-        hi[i] = static_cast<uint32_t>(counter >> 32);
+    // The next block's words (the next group's first block at the end of a
+    // group) are loaded and transposed before this block's rounds, so the
+    // shuffles overlap the rounds.
+    V messages[2][16];
+    V* m = messages[0];
+    V* next = messages[1];
+    const uint8_t* rows[2][N];
+    const uint8_t** current = rows[0];
+    const uint8_t** following = rows[1];
+    for (size_t i = 0; i < N; ++i) current[i] = AInput + AStride * i;
+    O::LoadMessage(current, 0, m);
+    for (size_t group = 0; group < AGroups; ++group) {
+        if (group + 1 < AGroups)
+            for (size_t i = 0; i < N; ++i) following[i] = current[i] + AStride * N;
+        alignas(64) uint32_t lo[N], hi[N];
+        for (size_t i = 0; i < N; ++i) {
+            const uint64_t counter = ACounter + (AIncrement ? N * group + i : 0);
+            lo[i] = static_cast<uint32_t>(counter);
+            hi[i] = static_cast<uint32_t>(counter >> 32);
+        }
+        const V counterLo = O::LoadWords(lo), counterHi = O::LoadWords(hi);
+        V h[8];
+        for (int i = 0; i < 8; ++i) h[i] = O::Set1(AKey[i]);
+        for (size_t block = 0; block < ABlocks; ++block) {
+            if (block + 1 < ABlocks)
+                O::LoadMessage(current, kBlockLen * (block + 1), next);
+            else if (group + 1 < AGroups)
+                O::LoadMessage(following, 0, next);
+            const uint32_t flags =
+                AFlags | (block == 0 ? AFirstFlags : 0) | (block + 1 == ABlocks ? ALastFlags : 0);
+            V v[16];
+            for (int i = 0; i < 8; ++i) v[i] = h[i];
+            for (int i = 0; i < 4; ++i) v[8 + i] = O::Set1(IV[i]);
+            v[12] = counterLo;
+            v[13] = counterHi;
+            v[14] = O::Set1(kBlockLen);
+            v[15] = O::Set1(flags);
+            Rounds<O>(v, m);
+            for (int i = 0; i < 8; ++i) h[i] = O::Xor(v[i], v[i + 8]);
+            std::swap(m, next);
+        }
+        O::StoreCVs(h, AOut + 32 * N * group);
+        std::swap(current, following);
     }
-    const V counterLo = O::LoadWords(lo), counterHi = O::LoadWords(hi);
-    V h[8];
-    for (int i = 0; i < 8; ++i) h[i] = O::Set1(AKey[i]);
-    V m[16];
-    for (size_t block = 0; block < ABlocks; ++block) {
-        O::LoadMessage(AInputs, kBlockLen * block, m);
-        const uint32_t flags = AFlags | (block == 0 ? AFirstFlags : 0) | (block + 1 == ABlocks ? ALastFlags : 0);
-        V v[16];
-        for (int i = 0; i < 8; ++i) v[i] = h[i];
-        for (int i = 0; i < 4; ++i) v[8 + i] = O::Set1(IV[i]);
-        v[12] = counterLo;
-        v[13] = counterHi;
-        v[14] = O::Set1(kBlockLen);
-        v[15] = O::Set1(flags);
-        Rounds<O>(v, m);
-        for (int i = 0; i < 8; ++i) h[i] = O::Xor(v[i], v[i + 8]);
-    }
-    O::StoreCVs(h, AOut);
-    O::Wipe(m);
+    O::Wipe(messages[0]);
+    O::Wipe(messages[1]);
 }
 
 // ---- Row-wise, one block: a = v0..3, b = v4..7, c = v8..11, d = v12..15 in
@@ -150,7 +194,7 @@ struct TRowCompress {
     using V = typename O::V;
 
     template <size_t R>
-    static void Round(V& a, V& b, V& c, V& d, const typename O::TMessage& m)
+    BLAKE3_INLINE static void Round(V& a, V& b, V& c, V& d, const typename O::TMessage& m)
     {
         G<O>(a, b, c, d, O::template Gather<R, 0>(m), O::template Gather<R, 1>(m));
         // Diagonals: lane i takes a[i - 1], b[i], c[i + 1], d[i + 2]. b, the
@@ -165,19 +209,26 @@ struct TRowCompress {
     }
 
     template <size_t... R>
-    static void RoundsOf(V& a, V& b, V& c, V& d, const typename O::TMessage& m, std::index_sequence<R...>)
+    BLAKE3_INLINE static void RoundsOf(V& a, V& b, V& c, V& d, const typename O::TMessage& m, std::index_sequence<R...>)
     {
         (Round<R>(a, b, c, d, m), ...);
     }
 
+    /// The seven rounds on the rows; V may hold several blocks' rows, one
+    /// per 128-bit lane, if O's shuffles and gathers work lane by lane.
+    BLAKE3_INLINE static void Rounds(V& a, V& b, V& c, V& d, const typename O::TMessage& m)
+    {
+        RoundsOf(a, b, c, d, m, std::make_index_sequence<7>());
+    }
+
     // a, b: the chaining value in, the state rows out with c and d.
-    static void Run(V& a, V& b, V& c, V& d, const uint8_t* ABlock, uint32_t ABlockLen, uint64_t ACounter,
-                    uint32_t AFlags)
+    BLAKE3_INLINE static void Run(V& a, V& b, V& c, V& d, const uint8_t* ABlock, uint32_t ABlockLen, uint64_t ACounter,
+                                  uint32_t AFlags)
     {
         const typename O::TMessage m = O::LoadMessage(ABlock);
         c = O::LoadRow(IV);
         d = O::SetRow(static_cast<uint32_t>(ACounter), static_cast<uint32_t>(ACounter >> 32), ABlockLen, AFlags);
-        RoundsOf(a, b, c, d, m, std::make_index_sequence<7>());
+        Rounds(a, b, c, d, m);
     }
 
     static void Compress(uint32_t ACV[8], const uint8_t* ABlock, uint32_t ABlockLen, uint64_t ACounter,
@@ -243,21 +294,22 @@ struct TKernels {
                         uint8_t* AOut);
 };
 
-/// Width inputs side by side, one per lane: input i is ABlocks blocks at
-/// AInputs[i] with counter ACounter (+ i when AIncrement); the first block
-/// gets AFirstFlags and the last ALastFlags on top of AFlags. Writes the
-/// chaining values at AOut + 32 i after reading all input.
-using TLanesFunction = void (*)(const uint8_t* const* AInputs, size_t ABlocks, const uint32_t AKey[8],
-                                uint64_t ACounter, bool AIncrement, uint32_t AFlags, uint32_t AFirstFlags,
-                                uint32_t ALastFlags, uint8_t* AOut);
+/// AGroups groups of Width inputs side by side, one per lane: input i is
+/// ABlocks blocks at AInput + AStride i with counter ACounter (+ i when
+/// AIncrement); the first block gets AFirstFlags and the last ALastFlags on
+/// top of AFlags. Its chaining value goes to AOut + 32 i, written after the
+/// group's input is read (so parents may be hashed in place).
+using TLanesFunction = void (*)(const uint8_t* AInput, size_t AStride, size_t AGroups, size_t ABlocks,
+                                const uint32_t AKey[8], uint64_t ACounter, bool AIncrement, uint32_t AFlags,
+                                uint32_t AFirstFlags, uint32_t ALastFlags, uint8_t* AOut);
 struct TLanes {
     size_t Width;
     TLanesFunction Hash;
 };
 
-/// ACount inputs AStride bytes apart through the lane functions of a path
-/// (widest first); a tail narrower than the last one goes through it with
-/// repeated inputs, a single input through ASingle's Compress functions.
+/// ACount inputs AStride bytes apart through the lane functions of a path,
+/// widest first; what is left for none of them goes one by one through
+/// Single's Compress functions.
 struct THashMany {
     const TLanes* Lanes;
     size_t LaneCount;
@@ -282,10 +334,13 @@ void CompressXof(const uint32_t ACV[8], const uint8_t* ABlock, uint32_t ABlockLe
                  uint32_t AFlags, uint8_t AOut[64]);
 void CompressBlocks(uint32_t ACV[8], const uint8_t* ABlocks, size_t ACount, uint64_t ACounter, uint32_t AFlags,
                     uint32_t AFirstFlags);
-void Lanes4(const uint8_t* const* AInputs, size_t ABlocks, const uint32_t AKey[8], uint64_t ACounter,
-            bool AIncrement, uint32_t AFlags, uint32_t AFirstFlags, uint32_t ALastFlags, uint8_t* AOut);
+void Lanes4(const uint8_t* AInput, size_t AStride, size_t AGroups, size_t ABlocks, const uint32_t AKey[8],
+            uint64_t ACounter, bool AIncrement, uint32_t AFlags, uint32_t AFirstFlags, uint32_t ALastFlags,
+            uint8_t* AOut);
 } // namespace Sse41
 #endif
+
+#undef BLAKE3_INLINE
 
 } // namespace Blake3
 
@@ -313,7 +368,7 @@ private:
     // 54 levels cover 2^64 bytes; one more for a subtree waiting to be merged.
     static constexpr size_t kStackRows = 55;
     // Whole chunks hashed in one go from the caller's buffer.
-    static constexpr size_t kMaxBatch = 128;
+    static constexpr size_t kMaxBatch = 256;
 
     struct TNode {
         uint32_t CV[8];

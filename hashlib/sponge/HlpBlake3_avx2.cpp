@@ -56,11 +56,11 @@ struct TOps {
 
     static V Set1(uint32_t w) { return _mm256_set1_epi32(static_cast<int>(w)); }
     static V LoadWords(const uint32_t* w) { return Load(w); }
-    static void LoadMessage(const uint8_t* const* AInputs, size_t AAt, V* m)
+    static void LoadMessage(const uint8_t* const* ARows, size_t AAt, V* m)
     {
-        for (int i = 0; i < 8; ++i) {
-            m[i] = Load(AInputs[i] + AAt);
-            m[8 + i] = Load(AInputs[i] + AAt + 32);
+        for (size_t i = 0; i < 8; ++i) {
+            m[i] = Load(ARows[i] + AAt);
+            m[8 + i] = Load(ARows[i] + AAt + 32);
         }
         Transpose(m);
         Transpose(m + 8);
@@ -73,10 +73,12 @@ struct TOps {
     static void Wipe(V* m) { TArrayOps::SecureZero(m, 16 * sizeof(V)); }
 };
 
-void Lanes8(const uint8_t* const* AInputs, size_t ABlocks, const uint32_t AKey[8], uint64_t ACounter,
-            bool AIncrement, uint32_t AFlags, uint32_t AFirstFlags, uint32_t ALastFlags, uint8_t* AOut)
+void Lanes8(const uint8_t* AInput, size_t AStride, size_t AGroups, size_t ABlocks, const uint32_t AKey[8],
+            uint64_t ACounter, bool AIncrement, uint32_t AFlags, uint32_t AFirstFlags, uint32_t ALastFlags,
+            uint8_t* AOut)
 {
-    HashLanes<TOps, 8>(AInputs, ABlocks, AKey, ACounter, AIncrement, AFlags, AFirstFlags, ALastFlags, AOut);
+    HashLanes<TOps, 8>(AInput, AStride, AGroups, ABlocks, AKey, ACounter, AIncrement, AFlags, AFirstFlags, ALastFlags,
+                       AOut);
 }
 
 const TLanes kLanes[] = {{8, &Lanes8}, {4, &Sse41::Lanes4}};

@@ -50,10 +50,10 @@ struct TOps {
     // Four lanes.
     static V Set1(uint32_t w) { return _mm_set1_epi32(static_cast<int>(w)); }
     static V LoadWords(const uint32_t* w) { return Load(w); }
-    static void LoadMessage(const uint8_t* const* AInputs, size_t AAt, V* m)
+    static void LoadMessage(const uint8_t* const* ARows, size_t AAt, V* m)
     {
         for (int g = 0; g < 4; ++g) {
-            for (int i = 0; i < 4; ++i) m[4 * g + i] = Load(AInputs[i] + AAt + 16 * g);
+            for (size_t i = 0; i < 4; ++i) m[4 * g + i] = Load(ARows[i] + AAt + 16 * g);
             Transpose(m + 4 * g);
         }
     }
@@ -110,10 +110,12 @@ void Sse41::CompressBlocks(uint32_t ACV[8], const uint8_t* ABlocks, size_t ACoun
     TRow::CompressBlocks(ACV, ABlocks, ACount, ACounter, AFlags, AFirstFlags);
 }
 
-void Sse41::Lanes4(const uint8_t* const* AInputs, size_t ABlocks, const uint32_t AKey[8], uint64_t ACounter,
-                   bool AIncrement, uint32_t AFlags, uint32_t AFirstFlags, uint32_t ALastFlags, uint8_t* AOut)
+void Sse41::Lanes4(const uint8_t* AInput, size_t AStride, size_t AGroups, size_t ABlocks, const uint32_t AKey[8],
+                   uint64_t ACounter, bool AIncrement, uint32_t AFlags, uint32_t AFirstFlags, uint32_t ALastFlags,
+                   uint8_t* AOut)
 {
-    HashLanes<TOps, 4>(AInputs, ABlocks, AKey, ACounter, AIncrement, AFlags, AFirstFlags, ALastFlags, AOut);
+    HashLanes<TOps, 4>(AInput, AStride, AGroups, ABlocks, AKey, ACounter, AIncrement, AFlags, AFirstFlags, ALastFlags,
+                       AOut);
 }
 
 namespace {
