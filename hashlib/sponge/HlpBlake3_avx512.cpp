@@ -1,13 +1,14 @@
-// BLAKE3 with AVX-512 (F and VL): sixteen inputs side by side in 512-bit
-// registers, eight and four in 256- and 128-bit ones for shorter runs, and
-// one block as four rows of the state. The rotations are single
-// instructions here; whole 64-byte blocks are loaded and transposed with
-// two-source permutes.
-// Scheduled for the processors that have AVX-512 (about 4 % faster lanes
-// than generic tuning); set before any include, so that the shared
-// templates inline with it.
+// BLAKE3 with AVX-512 (F and VL): sixteen inputs side by side, one per
+// 32-bit lane of 512-bit registers; two to eight inputs as rows of the
+// state, one block per 128-bit lane; one block as rows in 128-bit
+// registers. Rotations are single instructions here.
+//
+// Scheduled for the processors that have AVX-512 (the lanes run about 4 %
+// faster than with generic tuning); set before any include, so that the
+// shared templates are compiled, and inlined, with it.
 #if defined(__x86_64__) || defined(__i386__)
 #pragma GCC target("tune=icelake-server")
+#pragma GCC optimize("no-schedule-insns2")
 #endif
 
 #include "sponge/HlpBlake3.h"
@@ -24,9 +25,7 @@
 #include <immintrin.h>
 #pragma GCC diagnostic pop
 
-#ifndef ROWS8
-#define ROWS8 &RowLanes<4, 2>
-#endif
+#include <cstring>
 
 namespace HashLib {
 
@@ -58,9 +57,6 @@ inline void InterleaveBlocks(const __m512i* r, __m512i* u)
 inline __m512i PairLow() { return _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11); }
 inline __m512i PairHigh() { return _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15); }
 
-template <typename V>
-struct TRotations;
-
 #define BLAKE3_OPS(V, ADD, XOR, ROR)                                                                                   \
     static V Add(V a, V b) { return ADD(a, b); }                                                                       \
     static V Xor(V a, V b) { return XOR(a, b); }                                                                       \
@@ -70,7 +66,8 @@ struct TRotations;
     static V Ror7(V x) { return ROR(x, 7); }                                                                           \
     static void Wipe(V* m) { TArrayOps::SecureZero(m, 16 * sizeof(V)); }
 
-struct TOps16 {
+// Sixteen inputs, state word i of all of them in v[i].
+struct TLaneOps {
     using V = __m512i;
     BLAKE3_OPS(V, _mm512_add_epi32, _mm512_xor_si512, _mm512_ror_epi32)
     static V Set1(uint32_t w) { return _mm512_set1_epi32(static_cast<int>(w)); }
@@ -80,7 +77,8 @@ struct TOps16 {
         V r[16], u[16];
         for (size_t i = 0; i < 16; ++i) r[i] = LoadBlock(ARows[i] + AAt);
         InterleaveBlocks<4>(r, u);
-        // The 128-bit lanes of u[w], u[4 + w], u[8 + w], u[12 + w] form a 4 x 4 transpose.
+        // The 128-bit lanes of u[w], u[4 + w], u[8 + w], u[12 + w] form a
+        // 4 x 4 transpose of their own.
         for (int w = 0; w < 4; ++w) {
             const V a = _mm512_shuffle_i32x4(u[w], u[4 + w], _MM_SHUFFLE(1, 0, 1, 0));
             const V b = _mm512_shuffle_i32x4(u[w], u[4 + w], _MM_SHUFFLE(3, 2, 3, 2));
@@ -110,56 +108,24 @@ struct TOps16 {
     }
 };
 
-struct TOps8 {
-    using V = __m256i;
-    BLAKE3_OPS(V, _mm256_add_epi32, _mm256_xor_si256, _mm256_ror_epi32)
-    static V Set1(uint32_t w) { return _mm256_set1_epi32(static_cast<int>(w)); }
-    static V LoadWords(const uint32_t* w) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w)); }
-    static void LoadMessage(const uint8_t* const* ARows, size_t AAt, V* m)
-    {
-        __m512i r[8], u[8];
-        for (size_t i = 0; i < 8; ++i) r[i] = LoadBlock(ARows[i] + AAt);
-        InterleaveBlocks<2>(r, u);
-        for (int w = 0; w < 4; ++w) {
-            const __m512i x = _mm512_permutex2var_epi64(u[w], PairLow(), u[4 + w]);
-            const __m512i y = _mm512_permutex2var_epi64(u[w], PairHigh(), u[4 + w]);
-            m[w] = _mm512_castsi512_si256(x);
-            m[4 + w] = _mm512_extracti64x4_epi64(x, 1);
-            m[8 + w] = _mm512_castsi512_si256(y);
-            m[12 + w] = _mm512_extracti64x4_epi64(y, 1);
-        }
-    }
-    static void StoreCVs(const V* h, uint8_t* AOut)
-    {
-        // Two registers of words 0..3 and 4..7 of eight inputs per group.
-        __m512i r[4], u[4];
-        for (int i = 0; i < 4; ++i)
-            r[i] = _mm512_inserti64x4(_mm512_castsi256_si512(h[i]), h[4 + i], 1);
-        // Lane k of u[w] (k < 2) holds words 0..3 of input 4k + w, lane
-        // k + 2 its words 4..7.
-        InterleaveBlocks<1>(r, u);
-        const __m512i pick = _mm512_setr_epi64(0, 1, 4, 5, 2, 3, 6, 7);
-        for (int w = 0; w < 4; ++w) {
-            const __m512i x = _mm512_permutexvar_epi64(pick, u[w]);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(AOut + 32 * w), _mm512_castsi512_si256(x));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(AOut + 32 * (4 + w)), _mm512_extracti64x4_epi64(x, 1));
-        }
-    }
-};
-
-struct TOps4 {
+// One block as rows. Each round's message words are gathered from the block
+// in memory: word loads and inserts wait less than permutes of registers.
+struct TRowOps {
     using V = __m128i;
     BLAKE3_OPS(V, _mm_add_epi32, _mm_xor_si128, _mm_ror_epi32)
-    // Rows: the block in two 256-bit registers, each round's words picked
-    // with a two-source permute.
     using TMessage = const uint8_t*;
     static TMessage LoadMessage(const uint8_t* ABlock) { return ABlock; }
-    static uint32_t Word(const uint8_t* b, int i) { uint32_t w; __builtin_memcpy(&w, b + 4 * i, 4); return w; }
-    template <size_t R, size_t Q>
-    static V Gather(TMessage b)
+    static int Word(const uint8_t* ABlock, int i)
     {
-        return _mm_setr_epi32(static_cast<int>(Word(b, RowWord(R, Q, 0))), static_cast<int>(Word(b, RowWord(R, Q, 1))),
-                              static_cast<int>(Word(b, RowWord(R, Q, 2))), static_cast<int>(Word(b, RowWord(R, Q, 3))));
+        int32_t w;
+        std::memcpy(&w, ABlock + 4 * i, 4);
+        return w;
+    }
+    template <size_t R, size_t Q>
+    static V Gather(TMessage ABlock)
+    {
+        return _mm_setr_epi32(Word(ABlock, RowWord(R, Q, 0)), Word(ABlock, RowWord(R, Q, 1)),
+                              Word(ABlock, RowWord(R, Q, 2)), Word(ABlock, RowWord(R, Q, 3)));
     }
     template <int K>
     static V Rotate(V x) { return _mm_shuffle_epi32(x, _MM_SHUFFLE((K + 3) % 4, (K + 2) % 4, (K + 1) % 4, K)); }
@@ -237,12 +203,11 @@ struct TRowsOps : TRows<L> {
 };
 
 #undef BLAKE3_OPS
-#define BLAKE3_ROWS_INLINE inline __attribute__((always_inline))
 
 // S x L inputs as rows, L blocks side by side per register and S sets of
 // registers interleaved round by round (a TLanesFunction).
 template <size_t L, size_t S, size_t... R>
-BLAKE3_ROWS_INLINE void SetRounds(typename TRowsOps<L>::V* a, typename TRowsOps<L>::V* b, typename TRowsOps<L>::V* c,
+inline __attribute__((always_inline)) void SetRounds(typename TRowsOps<L>::V* a, typename TRowsOps<L>::V* b, typename TRowsOps<L>::V* c,
                                   typename TRowsOps<L>::V* d, const typename TRowsOps<L>::TMessage* m,
                                   std::index_sequence<R...>)
 {
@@ -303,9 +268,7 @@ void RowLanes(const uint8_t* AInput, size_t AStride, size_t AGroups, size_t ABlo
     TArrayOps::SecureZero(m, sizeof m);
 }
 
-#undef BLAKE3_ROWS_INLINE
-
-using TRow = TRowCompress<TOps4>;
+using TRow = TRowCompress<TRowOps>;
 
 template <typename O, size_t N>
 void Lanes(const uint8_t* AInput, size_t AStride, size_t AGroups, size_t ABlocks, const uint32_t AKey[8],
@@ -316,7 +279,7 @@ void Lanes(const uint8_t* AInput, size_t AStride, size_t AGroups, size_t ABlocks
                     AOut);
 }
 
-const TLanes kLanes[] = {{16, &Lanes<TOps16, 16>}, {8, ROWS8}, {4, &RowLanes<4, 1>}, {2, &RowLanes<2, 1>}};
+const TLanes kLanes[] = {{16, &Lanes<TLaneOps, 16>}, {8, &RowLanes<4, 2>}, {4, &RowLanes<4, 1>}, {2, &RowLanes<2, 1>}};
 const THashMany kMany = {kLanes, 4, &kAvx512};
 
 void HashChunks(const uint8_t* AInput, size_t ACount, const uint32_t AKey[8], uint64_t ACounter, uint32_t AFlags,
