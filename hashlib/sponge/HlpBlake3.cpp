@@ -71,30 +71,6 @@ void StoreCV(uint8_t* AOut, const uint32_t ACV[8])
     for (int i = 0; i < 8; ++i) Bits::StoreLE32(AOut + 4 * i, ACV[i]);
 }
 
-void PortableHashChunks(const uint8_t* AInput, size_t ACount, const uint32_t AKey[8], uint64_t ACounter,
-                        uint32_t AFlags, uint8_t* AOut)
-{
-    for (size_t i = 0; i < ACount; ++i) {
-        uint32_t cv[8];
-        std::copy(AKey, AKey + 8, cv);
-        const uint8_t* chunk = AInput + kChunkLen * i;
-        PortableCompressBlocks(cv, chunk, kChunkLen / kBlockLen - 1, ACounter + i, AFlags, CHUNK_START);
-        PortableCompress(cv, chunk + kChunkLen - kBlockLen, kBlockLen, ACounter + i, AFlags | CHUNK_END);
-        StoreCV(AOut + 32 * i, cv);
-    }
-}
-
-void PortableHashParents(const uint8_t* AInput, size_t ACount, const uint32_t AKey[8], uint32_t AFlags,
-                         uint8_t* AOut)
-{
-    for (size_t i = 0; i < ACount; ++i) {
-        uint32_t cv[8];
-        std::copy(AKey, AKey + 8, cv);
-        PortableCompress(cv, AInput + 64 * i, kBlockLen, 0, AFlags | PARENT);
-        StoreCV(AOut + 32 * i, cv);
-    }
-}
-
 } // namespace
 
 void THashMany::Run(const uint8_t* AInput, size_t AStride, size_t ACount, size_t ABlocks, const uint32_t AKey[8],
@@ -155,8 +131,8 @@ const TKernels* Chosen()
 
 } // namespace
 
-const TKernels kPortable = {"portable",         &PortableCompress,   &PortableCompressXof,
-                            &PortableCompressBlocks, &PortableHashChunks, &PortableHashParents};
+const TKernels kPortable = {"portable", &PortableCompress, &PortableCompressXof, &PortableCompressBlocks,
+                            {nullptr, 0, &kPortable}};
 
 } // namespace Blake3
 
@@ -261,8 +237,8 @@ void TBlake3::CloseChunk()
 void TBlake3::HashSubtree(const uint8_t* AData, size_t AChunks)
 {
     alignas(64) uint8_t cvs[kMaxBatch * 32];
-    Kernels->HashChunks(AData, AChunks, KeyWords, ChunkCounter, Flags, cvs);
-    for (size_t n = AChunks; n > 2; n /= 2) Kernels->HashParents(cvs, n / 2, KeyWords, Flags, cvs);
+    Kernels->Many.Chunks(AData, AChunks, KeyWords, ChunkCounter, Flags, cvs);
+    for (size_t n = AChunks; n > 2; n /= 2) Kernels->Many.Parents(cvs, n / 2, KeyWords, Flags, cvs);
     PushCV(cvs, ChunkCounter);
     PushCV(cvs + 32, ChunkCounter + AChunks / 2);
     ChunkCounter += AChunks;

@@ -269,6 +269,40 @@ struct TRowCompress {
     }
 };
 
+/// AGroups groups of Width inputs side by side, one per lane: input i is
+/// ABlocks blocks at AInput + AStride i with counter ACounter (+ i when
+/// AIncrement); the first block gets AFirstFlags and the last ALastFlags on
+/// top of AFlags. Its chaining value goes to AOut + 32 i, written after the
+/// group's input is read (so parents may be hashed in place).
+using TLanesFunction = void (*)(const uint8_t* AInput, size_t AStride, size_t AGroups, size_t ABlocks,
+                                const uint32_t AKey[8], uint64_t ACounter, bool AIncrement, uint32_t AFlags,
+                                uint32_t AFirstFlags, uint32_t ALastFlags, uint8_t* AOut);
+struct TLanes {
+    size_t Width;
+    TLanesFunction Hash;
+};
+
+struct TKernels;
+
+/// Many inputs AStride bytes apart through the lane functions of a path,
+/// widest first; what is left for none of them goes one by one through
+/// Single's block functions.
+struct THashMany {
+    const TLanes* Lanes;
+    size_t LaneCount;
+    const TKernels* Single;
+    void Run(const uint8_t* AInput, size_t AStride, size_t ACount, size_t ABlocks, const uint32_t AKey[8],
+             uint64_t ACounter, bool AIncrement, uint32_t AFlags, uint32_t AFirstFlags, uint32_t ALastFlags,
+             uint8_t* AOut) const;
+    /// The chaining values of ACount whole chunks at AInput (chunk i has
+    /// counter ACounter + i), written as 32-byte values at AOut.
+    void Chunks(const uint8_t* AInput, size_t ACount, const uint32_t AKey[8], uint64_t ACounter, uint32_t AFlags,
+                uint8_t* AOut) const;
+    /// The chaining values of ACount parent nodes, node i being the 64 bytes
+    /// at AInput + 64 i, written to AOut + 32 i. AOut may be AInput.
+    void Parents(const uint8_t* AInput, size_t ACount, const uint32_t AKey[8], uint32_t AFlags, uint8_t* AOut) const;
+};
+
 // The code of one path. Chaining values are 8 words in host order inside a
 // function and 32 little-endian bytes in memory between them; a block is 64
 // message bytes, zero-padded past ABlockLen.
@@ -284,42 +318,8 @@ struct TKernels {
     /// AFirstFlags.
     void (*CompressBlocks)(uint32_t ACV[8], const uint8_t* ABlocks, size_t ACount, uint64_t ACounter,
                            uint32_t AFlags, uint32_t AFirstFlags);
-    /// The chaining values of ACount whole chunks at AInput (chunk i has
-    /// counter ACounter + i), written as 32-byte values at AOut.
-    void (*HashChunks)(const uint8_t* AInput, size_t ACount, const uint32_t AKey[8], uint64_t ACounter,
-                       uint32_t AFlags, uint8_t* AOut);
-    /// The chaining values of ACount parent nodes, node i being the 64 bytes
-    /// at AInput + 64 i, written to AOut + 32 i. AOut may be AInput.
-    void (*HashParents)(const uint8_t* AInput, size_t ACount, const uint32_t AKey[8], uint32_t AFlags,
-                        uint8_t* AOut);
-};
-
-/// AGroups groups of Width inputs side by side, one per lane: input i is
-/// ABlocks blocks at AInput + AStride i with counter ACounter (+ i when
-/// AIncrement); the first block gets AFirstFlags and the last ALastFlags on
-/// top of AFlags. Its chaining value goes to AOut + 32 i, written after the
-/// group's input is read (so parents may be hashed in place).
-using TLanesFunction = void (*)(const uint8_t* AInput, size_t AStride, size_t AGroups, size_t ABlocks,
-                                const uint32_t AKey[8], uint64_t ACounter, bool AIncrement, uint32_t AFlags,
-                                uint32_t AFirstFlags, uint32_t ALastFlags, uint8_t* AOut);
-struct TLanes {
-    size_t Width;
-    TLanesFunction Hash;
-};
-
-/// ACount inputs AStride bytes apart through the lane functions of a path,
-/// widest first; what is left for none of them goes one by one through
-/// Single's Compress functions.
-struct THashMany {
-    const TLanes* Lanes;
-    size_t LaneCount;
-    const TKernels* Single;
-    void Run(const uint8_t* AInput, size_t AStride, size_t ACount, size_t ABlocks, const uint32_t AKey[8],
-             uint64_t ACounter, bool AIncrement, uint32_t AFlags, uint32_t AFirstFlags, uint32_t ALastFlags,
-             uint8_t* AOut) const;
-    void Chunks(const uint8_t* AInput, size_t ACount, const uint32_t AKey[8], uint64_t ACounter, uint32_t AFlags,
-                uint8_t* AOut) const;
-    void Parents(const uint8_t* AInput, size_t ACount, const uint32_t AKey[8], uint32_t AFlags, uint8_t* AOut) const;
+    /// Whole chunks and parents, several at a time.
+    THashMany Many;
 };
 
 extern const TKernels kPortable;

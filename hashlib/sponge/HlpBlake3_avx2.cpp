@@ -73,32 +73,12 @@ struct TOps {
     static void Wipe(V* m) { TArrayOps::SecureZero(m, 16 * sizeof(V)); }
 };
 
-void Lanes8(const uint8_t* AInput, size_t AStride, size_t AGroups, size_t ABlocks, const uint32_t AKey[8],
-            uint64_t ACounter, bool AIncrement, uint32_t AFlags, uint32_t AFirstFlags, uint32_t ALastFlags,
-            uint8_t* AOut)
-{
-    HashLanes<TOps, 8>(AInput, AStride, AGroups, ABlocks, AKey, ACounter, AIncrement, AFlags, AFirstFlags, ALastFlags,
-                       AOut);
-}
-
-const TLanes kLanes[] = {{8, &Lanes8}, {4, &Sse41::Lanes4}};
-const THashMany kMany = {kLanes, 2, &kAvx2};
-
-void HashChunks(const uint8_t* AInput, size_t ACount, const uint32_t AKey[8], uint64_t ACounter, uint32_t AFlags,
-                uint8_t* AOut)
-{
-    kMany.Chunks(AInput, ACount, AKey, ACounter, AFlags, AOut);
-}
-
-void HashParents(const uint8_t* AInput, size_t ACount, const uint32_t AKey[8], uint32_t AFlags, uint8_t* AOut)
-{
-    kMany.Parents(AInput, ACount, AKey, AFlags, AOut);
-}
+const TLanes kLanes[] = {{8, &HashLanes<TOps, 8>}, {4, &Sse41::Lanes4}};
 
 } // namespace
 
-const TKernels kAvx2 = {"avx2", &Sse41::Compress, &Sse41::CompressXof, &Sse41::CompressBlocks, &HashChunks,
-                        &HashParents};
+const TKernels kAvx2 = {"avx2", &Sse41::Compress, &Sse41::CompressXof, &Sse41::CompressBlocks,
+                        {kLanes, 2, &kAvx2}};
 
 } // namespace Blake3
 

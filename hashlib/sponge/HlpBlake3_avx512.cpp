@@ -270,33 +270,13 @@ void RowLanes(const uint8_t* AInput, size_t AStride, size_t AGroups, size_t ABlo
 
 using TRow = TRowCompress<TRowOps>;
 
-template <typename O, size_t N>
-void Lanes(const uint8_t* AInput, size_t AStride, size_t AGroups, size_t ABlocks, const uint32_t AKey[8],
-           uint64_t ACounter, bool AIncrement, uint32_t AFlags, uint32_t AFirstFlags, uint32_t ALastFlags,
-           uint8_t* AOut)
-{
-    HashLanes<O, N>(AInput, AStride, AGroups, ABlocks, AKey, ACounter, AIncrement, AFlags, AFirstFlags, ALastFlags,
-                    AOut);
-}
-
-const TLanes kLanes[] = {{16, &Lanes<TLaneOps, 16>}, {8, &RowLanes<4, 2>}, {4, &RowLanes<4, 1>}, {2, &RowLanes<2, 1>}};
-const THashMany kMany = {kLanes, 4, &kAvx512};
-
-void HashChunks(const uint8_t* AInput, size_t ACount, const uint32_t AKey[8], uint64_t ACounter, uint32_t AFlags,
-                uint8_t* AOut)
-{
-    kMany.Chunks(AInput, ACount, AKey, ACounter, AFlags, AOut);
-}
-
-void HashParents(const uint8_t* AInput, size_t ACount, const uint32_t AKey[8], uint32_t AFlags, uint8_t* AOut)
-{
-    kMany.Parents(AInput, ACount, AKey, AFlags, AOut);
-}
+const TLanes kLanes[] = {
+    {16, &HashLanes<TLaneOps, 16>}, {8, &RowLanes<4, 2>}, {4, &RowLanes<4, 1>}, {2, &RowLanes<2, 1>}};
 
 } // namespace
 
-const TKernels kAvx512 = {"avx512", &TRow::Compress, &TRow::CompressXof, &TRow::CompressBlocks, &HashChunks,
-                          &HashParents};
+const TKernels kAvx512 = {"avx512", &TRow::Compress, &TRow::CompressXof, &TRow::CompressBlocks,
+                          {kLanes, 4, &kAvx512}};
 
 } // namespace Blake3
 

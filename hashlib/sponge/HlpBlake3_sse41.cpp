@@ -119,25 +119,11 @@ void Sse41::Lanes4(const uint8_t* AInput, size_t AStride, size_t AGroups, size_t
 }
 
 namespace {
-
 const TLanes kLanes[] = {{4, &Sse41::Lanes4}};
-const THashMany kMany = {kLanes, 1, &kSse41};
-
-void HashChunks(const uint8_t* AInput, size_t ACount, const uint32_t AKey[8], uint64_t ACounter, uint32_t AFlags,
-                uint8_t* AOut)
-{
-    kMany.Chunks(AInput, ACount, AKey, ACounter, AFlags, AOut);
-}
-
-void HashParents(const uint8_t* AInput, size_t ACount, const uint32_t AKey[8], uint32_t AFlags, uint8_t* AOut)
-{
-    kMany.Parents(AInput, ACount, AKey, AFlags, AOut);
-}
-
 } // namespace
 
-const TKernels kSse41 = {"sse41", &Sse41::Compress, &Sse41::CompressXof, &Sse41::CompressBlocks, &HashChunks,
-                         &HashParents};
+const TKernels kSse41 = {"sse41", &Sse41::Compress, &Sse41::CompressXof, &Sse41::CompressBlocks,
+                         {kLanes, 1, &kSse41}};
 
 } // namespace Blake3
 

@@ -61,8 +61,8 @@ TEST(Blake3Kernels, ChunksInEveryCountMatchPortable)
             RandomWords(rng, key, 8);
             const uint32_t flags = count % 2 ? 0 : KEYED_HASH;
             TBytes ours(32 * count + 32, 0xEE), theirs(32 * count + 32, 0xEE);
-            k.HashChunks(input.data(), count, key, counter, flags, ours.data());
-            kPortable.HashChunks(input.data(), count, key, counter, flags, theirs.data());
+            k.Many.Chunks(input.data(), count, key, counter, flags, ours.data());
+            kPortable.Many.Chunks(input.data(), count, key, counter, flags, theirs.data());
             ASSERT_EQ(Hex(ours), Hex(theirs)) << count << " chunks from counter " << counter;
         }
     }
@@ -77,12 +77,12 @@ TEST(Blake3Kernels, ParentsInEveryCountMatchPortableAlsoInPlace)
         uint32_t key[8];
         RandomWords(rng, key, 8);
         TBytes theirs(32 * count);
-        kPortable.HashParents(input.data(), count, key, 0, theirs.data());
+        kPortable.Many.Parents(input.data(), count, key, 0, theirs.data());
         TBytes ours(32 * count);
-        k.HashParents(input.data(), count, key, 0, ours.data());
+        k.Many.Parents(input.data(), count, key, 0, ours.data());
         ASSERT_EQ(Hex(ours), Hex(theirs)) << count << " parents";
         TBytes inPlace = input;
-        k.HashParents(inPlace.data(), count, key, 0, inPlace.data());
+        k.Many.Parents(inPlace.data(), count, key, 0, inPlace.data());
         ASSERT_EQ(Hex(TBytes(inPlace.begin(), inPlace.begin() + 32 * static_cast<long>(count))), Hex(theirs))
             << count << " parents in place";
     }
@@ -130,7 +130,7 @@ TEST(Blake3Kernels, ParentBlockIsTheTwoChildrenCompressed)
     // portable code against a known answer.
     const TBytes msg = Mod251(2048);
     uint8_t children[64];
-    kPortable.HashChunks(msg.data(), 2, IV, 0, 0, children);
+    kPortable.Many.Chunks(msg.data(), 2, IV, 0, 0, children);
     uint32_t root[8];
     std::memcpy(root, IV, sizeof root);
     kPortable.Compress(root, children, 64, 0, PARENT | ROOT);
