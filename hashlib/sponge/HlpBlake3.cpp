@@ -1,6 +1,5 @@
 #include "sponge/HlpBlake3.h"
 
-#include "core/HlpArrayOps.h"
 #include "core/HlpBits.h"
 #include "core/HlpCpuFeatures.h"
 #include "core/HlpHashLibException.h"
@@ -44,7 +43,7 @@ void PortableCompress(uint32_t ACV[8], const uint8_t* ABlock, uint32_t ABlockLen
     uint32_t m[16], v[16];
     CompressState(ACV, ABlock, ABlockLen, ACounter, AFlags, m, v);
     for (int i = 0; i < 8; ++i) ACV[i] = v[i] ^ v[i + 8];
-    TArrayOps::SecureZero(m, sizeof(m));
+    Wipe(m);
 }
 
 void PortableCompressXof(const uint32_t ACV[8], const uint8_t* ABlock, uint32_t ABlockLen, uint64_t ACounter,
@@ -56,7 +55,7 @@ void PortableCompressXof(const uint32_t ACV[8], const uint8_t* ABlock, uint32_t 
         Bits::StoreLE32(AOut + 4 * i, v[i] ^ v[i + 8]);
         Bits::StoreLE32(AOut + 32 + 4 * i, v[i + 8] ^ ACV[i]);
     }
-    TArrayOps::SecureZero(m, sizeof(m));
+    Wipe(m);
 }
 
 void PortableCompressBlocks(uint32_t ACV[8], const uint8_t* ABlocks, size_t ACount, uint64_t ACounter,
@@ -80,7 +79,8 @@ void THashMany::Run(const uint8_t* AInput, size_t AStride, size_t ACount, size_t
     size_t done = 0;
     for (size_t k = 0; k < LaneCount; ++k) {
         const TLanes& lanes = Lanes[k];
-        const size_t groups = (ACount - done) / lanes.Width;
+        // Widths are powers of two.
+        const size_t groups = (ACount - done) >> std::countr_zero(lanes.Width);
         if (groups == 0) continue;
         lanes.Hash(AInput + AStride * done, AStride, groups, ABlocks, AKey, ACounter + (AIncrement ? done : 0),
                    AIncrement, AFlags, AFirstFlags, ALastFlags, AOut + 32 * done);

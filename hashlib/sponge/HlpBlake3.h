@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -56,6 +57,15 @@ inline constexpr TSchedule kSchedule = MakeSchedule();
 // supplies Add, Xor and the four rotations of G. Everything down to the
 // rounds is inlined, so the state stays in registers.
 #define BLAKE3_INLINE inline __attribute__((always_inline))
+
+/// Overwrites a local copy of message words with zeros, in a way the
+/// compiler keeps; inline, as the kernels call it for every few blocks.
+template <typename T>
+BLAKE3_INLINE void Wipe(T& AValue)
+{
+    std::memset(&AValue, 0, sizeof AValue);
+    asm volatile("" : : "r"(&AValue) : "memory");
+}
 
 // b is the last word computed before each sum a + m + b: a + m is formed
 // first, and kept from being reassociated, so only one addition waits for b.
@@ -121,8 +131,8 @@ BLAKE3_INLINE void Rounds(V* v, const V* m)
 /// Groups of N inputs side by side (a TLanesFunction, below). Besides the
 /// word operations O supplies Set1 (a word in every lane), LoadWords (N
 /// words), LoadMessage (the words of one block of each of N inputs, at byte
-/// offset AAt from ARows[i], transposed into m[0..15])
-/// and StoreCVs (h[0..7] back to one 32-byte value per lane).
+/// offset AAt from ARows[i], transposed into m[0..15]) and StoreCVs (h[0..7]
+/// back to one 32-byte value per lane).
 template <typename O, size_t N>
 void HashLanes(const uint8_t* AInput, size_t AStride, size_t AGroups, size_t ABlocks, const uint32_t AKey[8],
                uint64_t ACounter, bool AIncrement, uint32_t AFlags, uint32_t AFirstFlags, uint32_t ALastFlags,
@@ -173,8 +183,7 @@ void HashLanes(const uint8_t* AInput, size_t AStride, size_t AGroups, size_t ABl
         O::StoreCVs(h, AOut + 32 * N * group);
         std::swap(current, following);
     }
-    O::Wipe(messages[0]);
-    O::Wipe(messages[1]);
+    Wipe(messages);
 }
 
 // ---- Row-wise, one block: a = v0..3, b = v4..7, c = v8..11, d = v12..15 in

@@ -4,8 +4,6 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 
-#include "core/HlpArrayOps.h"
-
 #include <immintrin.h>
 
 namespace HashLib {
@@ -70,7 +68,6 @@ struct TOps {
         Transpose(h);
         for (int i = 0; i < 8; ++i) Store(AOut + 32 * i, h[i]);
     }
-    static void Wipe(V* m) { TArrayOps::SecureZero(m, 16 * sizeof(V)); }
 };
 
 const TLanes kLanes[] = {{8, &HashLanes<TOps, 8>}, {4, &Sse41::Lanes4}};

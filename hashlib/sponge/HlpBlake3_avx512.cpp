@@ -8,14 +8,11 @@
 // shared templates are compiled, and inlined, with it.
 #if defined(__x86_64__) || defined(__i386__)
 #pragma GCC target("tune=icelake-server")
-#pragma GCC optimize("no-schedule-insns2")
 #endif
 
 #include "sponge/HlpBlake3.h"
 
 #if defined(__x86_64__) || defined(__i386__)
-
-#include "core/HlpArrayOps.h"
 
 // GCC 12's AVX-512 intrinsics fill unused operands with a self-initialised
 // "undefined" value, which -Wuninitialized reports once they are inlined.
@@ -63,8 +60,7 @@ inline __m512i PairHigh() { return _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15)
     static V Ror16(V x) { return ROR(x, 16); }                                                                         \
     static V Ror12(V x) { return ROR(x, 12); }                                                                         \
     static V Ror8(V x) { return ROR(x, 8); }                                                                           \
-    static V Ror7(V x) { return ROR(x, 7); }                                                                           \
-    static void Wipe(V* m) { TArrayOps::SecureZero(m, 16 * sizeof(V)); }
+    static V Ror7(V x) { return ROR(x, 7); }
 
 // Sixteen inputs, state word i of all of them in v[i].
 struct TLaneOps {
@@ -181,9 +177,14 @@ consteval int RowsIndex(size_t R, size_t Q, size_t p) { return (p / 4 % 2 ? 16 :
 template <size_t L>
 struct TRowsOps : TRows<L> {
     using V = typename TRows<L>::V;
+    static constexpr size_t kBlocks = L;
     struct TMessage {
         __m512i P[L];
     };
+    static void LoadBlocks(TMessage& m, const uint8_t* AFirst, size_t AStride)
+    {
+        for (size_t j = 0; j < L; ++j) m.P[j] = LoadBlock(AFirst + AStride * j);
+    }
     template <size_t R, size_t Q>
     static V Gather(const TMessage& m)
     {
@@ -204,27 +205,32 @@ struct TRowsOps : TRows<L> {
 
 #undef BLAKE3_OPS
 
-// S x L inputs as rows, L blocks side by side per register and S sets of
-// registers interleaved round by round (a TLanesFunction).
-template <size_t L, size_t S, size_t... R>
-inline __attribute__((always_inline)) void SetRounds(typename TRowsOps<L>::V* a, typename TRowsOps<L>::V* b, typename TRowsOps<L>::V* c,
-                                  typename TRowsOps<L>::V* d, const typename TRowsOps<L>::TMessage* m,
-                                  std::index_sequence<R...>)
+// S sets of rows (O::kBlocks blocks side by side per register), interleaved
+// round by round: independent chains for the out-of-order core.
+template <typename O, size_t R, size_t... K>
+inline __attribute__((always_inline)) void RoundOfSets(typename O::V* a, typename O::V* b, typename O::V* c,
+                                                       typename O::V* d, const typename O::TMessage* m,
+                                                       std::index_sequence<K...>)
 {
-    using TRow = TRowCompress<TRowsOps<L>>;
-    ((TRow::template Round<R>(a[0], b[0], c[0], d[0], m[0]),
-      S > 1 ? TRow::template Round<R>(a[S - 1], b[S - 1], c[S - 1], d[S - 1], m[S - 1]) : void()),
-     ...);
+    (TRowCompress<O>::template Round<R>(a[K], b[K], c[K], d[K], m[K]), ...);
 }
 
-template <size_t L, size_t S>
+template <typename O, size_t S, size_t... R>
+inline __attribute__((always_inline)) void SetRounds(typename O::V* a, typename O::V* b, typename O::V* c,
+                                                     typename O::V* d, const typename O::TMessage* m,
+                                                     std::index_sequence<R...>)
+{
+    (RoundOfSets<O, R>(a, b, c, d, m, std::make_index_sequence<S>()), ...);
+}
+
+// S x O::kBlocks inputs as rows (a TLanesFunction).
+template <typename O, size_t S>
 void RowLanes(const uint8_t* AInput, size_t AStride, size_t AGroups, size_t ABlocks, const uint32_t AKey[8],
               uint64_t ACounter, bool AIncrement, uint32_t AFlags, uint32_t AFirstFlags, uint32_t ALastFlags,
               uint8_t* AOut)
 {
-    static_assert(S == 1 || S == 2);
-    using O = TRowsOps<L>;
     using V = typename O::V;
+    constexpr size_t L = O::kBlocks;
     constexpr size_t kWidth = L * S;
     const V iv = O::Broadcast(IV);
     typename O::TMessage m[S];
@@ -246,7 +252,7 @@ void RowLanes(const uint8_t* AInput, size_t AStride, size_t AGroups, size_t ABlo
             d0[k] = O::LoadWords(counters[k]);
         }
         for (size_t block = 0; block < ABlocks; ++block) {
-            for (size_t j = 0; j < kWidth; ++j) m[j / L].P[j % L] = LoadBlock(input + AStride * j + kBlockLen * block);
+            for (size_t k = 0; k < S; ++k) O::LoadBlocks(m[k], input + AStride * L * k + kBlockLen * block, AStride);
             const uint32_t flags =
                 AFlags | (block == 0 ? AFirstFlags : 0) | (block + 1 == ABlocks ? ALastFlags : 0);
             const uint32_t flagsRow[4] = {0, 0, 0, flags};
@@ -257,7 +263,7 @@ void RowLanes(const uint8_t* AInput, size_t AStride, size_t AGroups, size_t ABlo
                 c[k] = iv;
                 d[k] = O::Add(d0[k], O::Broadcast(flagsRow));
             }
-            SetRounds<L, S>(a, b, c, d, m, std::make_index_sequence<7>());
+            SetRounds<O, S>(a, b, c, d, m, std::make_index_sequence<7>());
             for (size_t k = 0; k < S; ++k) {
                 h0[k] = O::Xor(a[k], c[k]);
                 h1[k] = O::Xor(b[k], d[k]);
@@ -265,18 +271,20 @@ void RowLanes(const uint8_t* AInput, size_t AStride, size_t AGroups, size_t ABlo
         }
         for (size_t k = 0; k < S; ++k) O::StoreCVs(h0[k], h1[k], AOut + 32 * (kWidth * group + L * k));
     }
-    TArrayOps::SecureZero(m, sizeof m);
+    Wipe(m);
 }
 
 using TRow = TRowCompress<TRowOps>;
 
-const TLanes kLanes[] = {
-    {16, &HashLanes<TLaneOps, 16>}, {8, &RowLanes<4, 2>}, {4, &RowLanes<4, 1>}, {2, &RowLanes<2, 1>}};
+const TLanes kLanes[] = {{16, &HashLanes<TLaneOps, 16>},
+                         {8, &RowLanes<TRowsOps<4>, 2>},
+                         {4, &RowLanes<TRowsOps<4>, 1>},
+                         {2, &RowLanes<TRowsOps<2>, 1>}};
 
 } // namespace
 
 const TKernels kAvx512 = {"avx512", &TRow::Compress, &TRow::CompressXof, &TRow::CompressBlocks,
-                          {kLanes, 4, &kAvx512}};
+                          {kLanes, sizeof kLanes / sizeof kLanes[0], &kAvx512}};
 
 } // namespace Blake3
 

@@ -5,8 +5,6 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 
-#include "core/HlpArrayOps.h"
-
 #include <immintrin.h>
 
 #include <cstring>
@@ -66,7 +64,6 @@ struct TOps {
             Store(AOut + 32 * i + 16, h[4 + i]);
         }
     }
-    static void Wipe(V* m) { TArrayOps::SecureZero(m, 16 * sizeof(V)); }
 
     // Rows. The message words are gathered from the block in memory.
     using TMessage = const uint8_t*;
