@@ -110,6 +110,13 @@ void THashMany::Parents(const uint8_t* AInput, size_t ACount, const uint32_t AKe
     Run(AInput, 64, ACount, 1, AKey, 0, false, AFlags | PARENT, 0, 0, AOut);
 }
 
+void THashMany::ReduceToTwo(uint8_t* ACVs, size_t ACount, const uint32_t AKey[8], uint32_t AFlags) const
+{
+    constexpr size_t kTail = 16;
+    for (; ACount > (ReduceTail ? kTail : 2); ACount /= 2) Parents(ACVs, ACount / 2, AKey, AFlags, ACVs);
+    if (ACount > 2) ReduceTail(ACVs, ACount, AKey, AFlags);
+}
+
 namespace {
 
 const TKernels* Choose()
@@ -132,7 +139,7 @@ const TKernels* Chosen()
 } // namespace
 
 const TKernels kPortable = {"portable", &PortableCompress, &PortableCompressXof, &PortableCompressBlocks,
-                            {nullptr, 0, &kPortable}};
+                            {nullptr, 0, &kPortable, nullptr}};
 
 } // namespace Blake3
 
@@ -238,7 +245,7 @@ void TBlake3::HashSubtree(const uint8_t* AData, size_t AChunks)
 {
     alignas(64) uint8_t cvs[kMaxBatch * 32];
     Kernels->Many.Chunks(AData, AChunks, KeyWords, ChunkCounter, Flags, cvs);
-    for (size_t n = AChunks; n > 2; n /= 2) Kernels->Many.Parents(cvs, n / 2, KeyWords, Flags, cvs);
+    Kernels->Many.ReduceToTwo(cvs, AChunks, KeyWords, Flags);
     PushCV(cvs, ChunkCounter);
     PushCV(cvs + 32, ChunkCounter + AChunks / 2);
     ChunkCounter += AChunks;

@@ -300,6 +300,10 @@ struct THashMany {
     const TLanes* Lanes;
     size_t LaneCount;
     const TKernels* Single;
+    /// Optional: reduces 4, 8 or 16 chaining values at ACVs to the two of
+    /// their subtree's children, written at ACVs, keeping the levels in
+    /// registers.
+    void (*ReduceTail)(uint8_t* ACVs, size_t ACount, const uint32_t AKey[8], uint32_t AFlags);
     void Run(const uint8_t* AInput, size_t AStride, size_t ACount, size_t ABlocks, const uint32_t AKey[8],
              uint64_t ACounter, bool AIncrement, uint32_t AFlags, uint32_t AFirstFlags, uint32_t ALastFlags,
              uint8_t* AOut) const;
@@ -310,6 +314,9 @@ struct THashMany {
     /// The chaining values of ACount parent nodes, node i being the 64 bytes
     /// at AInput + 64 i, written to AOut + 32 i. AOut may be AInput.
     void Parents(const uint8_t* AInput, size_t ACount, const uint32_t AKey[8], uint32_t AFlags, uint8_t* AOut) const;
+    /// Reduces ACount (a power of two, at least 2) chaining values at ACVs,
+    /// level by level, to the two children of their subtree's root.
+    void ReduceToTwo(uint8_t* ACVs, size_t ACount, const uint32_t AKey[8], uint32_t AFlags) const;
 };
 
 // The code of one path. Chaining values are 8 words in host order inside a

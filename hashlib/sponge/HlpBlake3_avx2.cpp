@@ -75,7 +75,7 @@ const TLanes kLanes[] = {{8, &HashLanes<TOps, 8>}, {4, &Sse41::Lanes4}};
 } // namespace
 
 const TKernels kAvx2 = {"avx2", &Sse41::Compress, &Sse41::CompressXof, &Sse41::CompressBlocks,
-                        {kLanes, 2, &kAvx2}};
+                        {kLanes, 2, &kAvx2, nullptr}};
 
 } // namespace Blake3
 

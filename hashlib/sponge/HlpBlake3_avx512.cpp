@@ -276,6 +276,63 @@ void RowLanes(const uint8_t* AInput, size_t AStride, size_t AGroups, size_t ABlo
 
 using TRow = TRowCompress<TRowOps>;
 
+// One level of parents as rows: S sets of O::kBlocks blocks in m.
+template <typename O, size_t S>
+inline __attribute__((always_inline)) void ParentRows(const typename O::TMessage* m, const uint32_t AKey[8],
+                                                      uint32_t AFlags, typename O::V* h0, typename O::V* h1)
+{
+    using V = typename O::V;
+    const uint32_t dRow[4] = {0, 0, kBlockLen, AFlags | PARENT};
+    V a[S], b[S], c[S], d[S];
+    for (size_t k = 0; k < S; ++k) {
+        a[k] = O::Broadcast(AKey);
+        b[k] = O::Broadcast(AKey + 4);
+        c[k] = O::Broadcast(IV);
+        d[k] = O::Broadcast(dRow);
+    }
+    SetRounds<O, S>(a, b, c, d, m, std::make_index_sequence<7>());
+    for (size_t k = 0; k < S; ++k) {
+        h0[k] = O::Xor(a[k], c[k]);
+        h1[k] = O::Xor(b[k], d[k]);
+    }
+}
+
+// 16, 8 or 4 chaining values to the two of the level below the root: each
+// level's parent blocks are paired from the one before in registers.
+void ReduceTail(uint8_t* ACVs, size_t ACount, const uint32_t AKey[8], uint32_t AFlags)
+{
+    using O4 = TRowsOps<4>;
+    using O2 = TRowsOps<2>;
+    O4::TMessage four;
+    if (ACount == 16) {
+        O4::TMessage eight[2];
+        for (size_t j = 0; j < 8; ++j) eight[j / 4].P[j % 4] = LoadBlock(ACVs + 64 * j);
+        __m512i h0[2], h1[2];
+        ParentRows<O4, 2>(eight, AKey, AFlags, h0, h1);
+        for (size_t k = 0; k < 2; ++k) {
+            four.P[2 * k] = _mm512_permutex2var_epi64(h0[k], PairLow(), h1[k]);
+            four.P[2 * k + 1] = _mm512_permutex2var_epi64(h0[k], PairHigh(), h1[k]);
+        }
+        Wipe(eight);
+    } else {
+        for (size_t j = 0; j < 4; ++j) four.P[j] = LoadBlock(ACVs + 64 * j);
+    }
+    O2::TMessage two;
+    if (ACount >= 8) {
+        __m512i h0, h1;
+        ParentRows<O4, 1>(&four, AKey, AFlags, &h0, &h1);
+        two.P[0] = _mm512_permutex2var_epi64(h0, PairLow(), h1);
+        two.P[1] = _mm512_permutex2var_epi64(h0, PairHigh(), h1);
+    } else {
+        for (size_t j = 0; j < 2; ++j) two.P[j] = LoadBlock(ACVs + 64 * j);
+    }
+    __m256i h0, h1;
+    ParentRows<O2, 1>(&two, AKey, AFlags, &h0, &h1);
+    O2::StoreCVs(h0, h1, ACVs);
+    Wipe(four);
+    Wipe(two);
+}
+
 const TLanes kLanes[] = {{16, &HashLanes<TLaneOps, 16>},
                          {8, &RowLanes<TRowsOps<4>, 2>},
                          {4, &RowLanes<TRowsOps<4>, 1>},
@@ -284,7 +341,7 @@ const TLanes kLanes[] = {{16, &HashLanes<TLaneOps, 16>},
 } // namespace
 
 const TKernels kAvx512 = {"avx512", &TRow::Compress, &TRow::CompressXof, &TRow::CompressBlocks,
-                          {kLanes, sizeof kLanes / sizeof kLanes[0], &kAvx512}};
+                          {kLanes, sizeof kLanes / sizeof kLanes[0], &kAvx512, &ReduceTail}};
 
 } // namespace Blake3
 

@@ -120,7 +120,7 @@ const TLanes kLanes[] = {{4, &Sse41::Lanes4}};
 } // namespace
 
 const TKernels kSse41 = {"sse41", &Sse41::Compress, &Sse41::CompressXof, &Sse41::CompressBlocks,
-                         {kLanes, 1, &kSse41}};
+                         {kLanes, 1, &kSse41, nullptr}};
 
 } // namespace Blake3
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -86,6 +87,34 @@ TEST(Blake3Kernels, ParentsInEveryCountMatchPortableAlsoInPlace)
         ASSERT_EQ(Hex(TBytes(inPlace.begin(), inPlace.begin() + 32 * static_cast<long>(count))), Hex(theirs))
             << count << " parents in place";
     }
+}
+
+TEST(Blake3Kernels, SubtreesReduceToTheirTwoChildrenLikePortable)
+{
+    const TKernels& k = Active();
+    std::mt19937 rng(43);
+    for (size_t count = 2; count <= 256; count *= 2) {
+        for (uint32_t flags : {0u, KEYED_HASH}) {
+            TBytes ours = Random(rng, 32 * count);
+            TBytes theirs = ours;
+            uint32_t key[8];
+            RandomWords(rng, key, 8);
+            k.Many.ReduceToTwo(ours.data(), count, key, flags);
+            kPortable.Many.ReduceToTwo(theirs.data(), count, key, flags);
+            ASSERT_EQ(Hex(TBytes(ours.begin(), ours.begin() + 64)), Hex(TBytes(theirs.begin(), theirs.begin() + 64)))
+                << count << " values, flags " << flags;
+        }
+    }
+    // The portable reduction is the tree of parents: four values.
+    TBytes cvs = Mod251(128);
+    uint32_t left[8], right[8];
+    std::copy(IV, IV + 8, left);
+    std::copy(IV, IV + 8, right);
+    kPortable.Compress(left, cvs.data(), 64, 0, PARENT);
+    kPortable.Compress(right, cvs.data() + 64, 64, 0, PARENT);
+    kPortable.Many.ReduceToTwo(cvs.data(), 4, IV, 0);
+    EXPECT_EQ(0, std::memcmp(cvs.data(), left, 32));
+    EXPECT_EQ(0, std::memcmp(cvs.data() + 32, right, 32));
 }
 
 TEST(Blake3Kernels, SingleBlocksMatchPortable)
