@@ -53,7 +53,8 @@ inline constexpr TSchedule kSchedule = MakeSchedule();
 
 // The compression code below is shared by all paths: each instantiates it
 // with its own operations O (in an unnamed namespace, so every instruction
-// set keeps its own copy). O::V is a 32-bit word or a vector of them; O
+// set keeps its own copy; nothing here instantiates a library template that
+// a file of another instruction set could share). O::V is a 32-bit word or a vector of them; O
 // supplies Add, Xor and the four rotations of G. Everything down to the
 // rounds is inlined, so the state stays in registers.
 #define BLAKE3_INLINE inline __attribute__((always_inline))
@@ -178,10 +179,14 @@ void HashLanes(const uint8_t* AInput, size_t AStride, size_t AGroups, size_t ABl
             v[15] = O::Set1(flags);
             Rounds<O>(v, m);
             for (int i = 0; i < 8; ++i) h[i] = O::Xor(v[i], v[i + 8]);
-            std::swap(m, next);
+            V* const done = m;
+            m = next;
+            next = done;
         }
         O::StoreCVs(h, AOut + 32 * N * group);
-        std::swap(current, following);
+        const uint8_t** const finished = current;
+        current = following;
+        following = finished;
     }
     Wipe(messages);
 }
