@@ -258,7 +258,8 @@ void TBlake3::TransformPtr(const uint8_t* AData, size_t ALength)
         // chunk of the message may be the root.
         if (ChunkBytes() == kChunkLen) CloseChunk();
         if (ChunkBytes() == 0 && ALength > kChunkLen) {
-            // The largest aligned subtree of whole chunks that fits.
+            // The largest subtree of whole chunks that fits; a subtree starts
+            // at a multiple of its size.
             size_t chunks = std::bit_floor(std::min<size_t>(ALength / kChunkLen, kMaxBatch));
             if (ChunkCounter != 0) chunks = std::min<size_t>(chunks, ChunkCounter & (~ChunkCounter + 1));
             if (chunks >= 2) {
@@ -316,8 +317,9 @@ TBlake3::TNode TBlake3::RootNode()
 IHashResultPtr TBlake3::TransformFinal()
 {
     TNode root = RootNode();
-    // Output block k is the root compressed with counter k.
-    uint8_t out[256 + 64];
+    // Output block k is the root compressed with counter k; a digest has at
+    // most 255 bytes, four blocks.
+    uint8_t out[4 * 64];
     for (size_t k = 0; 64 * k < static_cast<size_t>(HashSize); ++k)
         Kernels->CompressXof(root.CV, root.Block, root.BlockLen, k, root.Flags, out + 64 * k);
     IHashResultPtr result = std::make_shared<THashResult>(out, static_cast<size_t>(HashSize));

@@ -3,11 +3,11 @@
 // to 255 bytes taken from the root's extendable output.
 //
 // Input is cut into 1024-byte chunks of 64-byte blocks; chunk chaining
-// values are merged pairwise into a binary tree. Runs of whole chunks
-// straight from the caller's buffer are hashed several at a time (4, 8 or
-// 16 lanes) and reduced to two subtree values in the same lanes; the stack
-// merges those lazily, so the last subtree of a message can still become
-// the root's children.
+// values are merged pairwise into a binary tree. Runs of whole chunks are
+// hashed straight from the caller's buffer, several side by side (up to 16
+// with AVX-512), and reduced to the two children of their subtree the same
+// way; the stack merges lazily, so that the last subtree of a message can
+// still give the root its children.
 #include "core/HlpHash.h"
 
 #include <cstddef>
@@ -52,11 +52,11 @@ consteval TSchedule MakeSchedule()
 inline constexpr TSchedule kSchedule = MakeSchedule();
 
 // The compression code below is shared by all paths: each instantiates it
-// with its own operations O (in an unnamed namespace, so every instruction
-// set keeps its own copy; nothing here instantiates a library template that
-// a file of another instruction set could share). O::V is a 32-bit word or a vector of them; O
-// supplies Add, Xor and the four rotations of G. Everything down to the
-// rounds is inlined, so the state stays in registers.
+// with its own operations O, declared in an unnamed namespace, so that every
+// instruction set keeps its own copy (and none instantiates a library
+// template that another could share). O::V is a 32-bit word or a vector of
+// them; O supplies Add, Xor and the four rotations of G. Everything down to
+// the rounds is inlined, so the state stays in registers.
 #define BLAKE3_INLINE inline __attribute__((always_inline))
 
 /// Overwrites a local copy of message words with zeros, in a way the
@@ -198,7 +198,7 @@ void HashLanes(const uint8_t* AInput, size_t AStride, size_t AGroups, size_t ABl
 // LoadRow, StoreRow and SetRow (four words).
 
 /// The message positions of the four quarters: columns x and y, then
-/// diagonals x and y in the lane order of RowRound.
+/// diagonals x and y in the lane order of TRowCompress::Round.
 inline constexpr uint8_t kRowQuarter[4][4] = {{0, 2, 4, 6}, {1, 3, 5, 7}, {14, 8, 10, 12}, {15, 9, 11, 13}};
 /// Block word of round R, quarter Q, lane L.
 consteval int RowWord(size_t R, size_t Q, size_t L) { return kSchedule.W[R][kRowQuarter[Q][L]]; }
