@@ -314,7 +314,7 @@ void ReduceTail(uint8_t* ACVs, size_t ACount, const uint32_t AKey[8], uint32_t A
             four.P[2 * k + 1] = _mm512_permutex2var_epi64(h0[k], PairHigh(), h1[k]);
         }
         Wipe(eight);
-    } else {
+    } else if (ACount == 8) {
         for (size_t j = 0; j < 4; ++j) four.P[j] = LoadBlock(ACVs + 64 * j);
     }
     O2::TMessage two;
