@@ -11,6 +11,7 @@
 #include "sponge/HlpBlake2S.h"
 #include "sponge/HlpSHA3.h"
 #include "permutation/HlpPanama.h"
+#include "sponge/HlpBlake3.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,7 @@ const TPathRow kRows[] = {
     {"GOST R 34.11-2012", &TGOST3411_2012::ActivePath, VbmiGfniFrom},
     {"Panama", &TPanama::ActivePath,
      [](TLevel ALevel) { return std::string(ALevel >= TLevel::AVX512 ? "avx512" : "portable"); }},
+    {"BLAKE3", &TBlake3::ActivePath, [](TLevel ALevel) { return std::string(TCpuFeatures::LevelName(ALevel)); }},
 };
 
 } // namespace
