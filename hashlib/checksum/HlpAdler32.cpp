@@ -53,7 +53,7 @@ IHashResultPtr TAdler32::TransformFinal()
 {
     const int32_t sum = static_cast<int32_t>((B << 16) | A);
     Initialize();
-    return std::make_shared<THashResult>(sum);
+    return THashResult::MakeInt32(sum);
 }
 
 IHashPtr TAdler32::Clone() const { return CloneOf(*this); }

@@ -19,9 +19,9 @@ void TFNV64::TransformPtr(const uint8_t* AData, size_t ALength)
 
 IHashResultPtr TFNV64::TransformFinal()
 {
-    auto result = std::make_shared<THashResult>(HashValue);
+    const uint64_t value = HashValue;
     Initialize();
-    return result;
+    return THashResult::MakeUInt64(value);
 }
 
 IHashPtr TFNV64::Clone() const { return CloneOf(*this); }

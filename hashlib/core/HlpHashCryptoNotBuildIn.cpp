@@ -49,34 +49,31 @@ void TBlockHash::TransformPtr(const uint8_t* AData, size_t ALength)
 IHashResultPtr TBlockHash::TransformFinal()
 {
     Finish();
-    uint8_t stack[64];
-    TBytes heap; // only for digests longer than any of ours
-    uint8_t* digest = stack;
-    if (static_cast<size_t>(HashSize) > sizeof(stack)) {
-        heap.resize(static_cast<size_t>(HashSize));
-        digest = heap.data();
-    }
-    GetResult(digest);
+    IHashResultPtr result =
+        THashResult::Make(static_cast<size_t>(HashSize), [this](uint8_t* AOutput) { GetResult(AOutput); });
     Initialize();
-    return std::make_shared<THashResult>(digest, static_cast<size_t>(HashSize));
+    return result;
 }
 
+// The last block or two are built in the buffer itself: no padding array,
+// no copy through TransformPtr.
 void TBlockHash::PadWithLength(const uint8_t* ALengthField, int32_t ALengthFieldSize)
 {
-    const int32_t room = Buffer.Length() - ALengthFieldSize;
-    const int32_t padLength = Buffer.Pos < room ? room - Buffer.Pos : Buffer.Length() + room - Buffer.Pos;
-    const size_t total = static_cast<size_t>(padLength + ALengthFieldSize);
-    uint8_t stack[2 * 128];
-    TBytes heap; // only for blocks longer than any of ours
-    uint8_t* pad = stack;
-    if (total > sizeof(stack)) {
-        heap.resize(total);
-        pad = heap.data();
+    const int32_t blockLength = Buffer.Length();
+    const int32_t room = blockLength - ALengthFieldSize;
+    uint8_t* block = Buffer.Data.data();
+    int32_t pos = Buffer.Pos;
+    ProcessedBytesCount += static_cast<uint64_t>((pos < room ? room : blockLength + room) - pos + ALengthFieldSize);
+    block[pos++] = 0x80;
+    if (pos > room) {
+        std::memset(block + pos, 0, static_cast<size_t>(blockLength - pos));
+        TransformBlock(block, blockLength, 0);
+        pos = 0;
     }
-    std::memset(pad, 0, static_cast<size_t>(padLength));
-    pad[0] = 0x80;
-    std::memcpy(pad + padLength, ALengthField, static_cast<size_t>(ALengthFieldSize));
-    TransformPtr(pad, total);
+    std::memset(block + pos, 0, static_cast<size_t>(room - pos));
+    std::memcpy(block + room, ALengthField, static_cast<size_t>(ALengthFieldSize));
+    TransformBlock(block, blockLength, 0);
+    Buffer.Pos = 0;
 }
 
 } // namespace HashLib

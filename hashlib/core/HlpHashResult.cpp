@@ -11,12 +11,72 @@
 
 namespace HashLib {
 
-THashResult::THashResult(const uint8_t* AHash, size_t ALength) : Length(ALength)
+namespace {
+
+// Blocks of one size (a result with its shared_ptr count) freed on this
+// thread, kept for the next result. Under AddressSanitizer every block goes
+// back to the heap, so that a result used after its release is still caught.
+struct TFreeBlocks {
+    static constexpr size_t kKeep = 8;
+    void* Head = nullptr;
+    size_t Size = 0;
+    size_t Count = 0;
+    bool Gone = false; // destroyed at thread exit; later frees go to the heap
+
+    ~TFreeBlocks()
+    {
+        Gone = true;
+        while (Head) {
+            void* next = *static_cast<void**>(Head);
+            ::operator delete(Head);
+            Head = next;
+        }
+    }
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepBlocks = false;
+#else
+constexpr bool kKeepBlocks = true;
+#endif
+
+thread_local TFreeBlocks freeBlocks;
+
+} // namespace
+
+void* HashResultBlocks::Allocate(size_t ASize)
 {
-    if (ALength > kInlineSize)
-        Heap.assign(AHash, AHash + ALength);
-    else if (ALength > 0)
-        std::memcpy(Inline, AHash, ALength);
+    if (kKeepBlocks) {
+        TFreeBlocks& blocks = freeBlocks;
+        if (blocks.Head && blocks.Size == ASize) {
+            void* block = blocks.Head;
+            blocks.Head = *static_cast<void**>(block);
+            --blocks.Count;
+            return block;
+        }
+    }
+    return ::operator new(ASize);
+}
+
+void HashResultBlocks::Free(void* ABlock, size_t ASize) noexcept
+{
+    if (kKeepBlocks) {
+        TFreeBlocks& blocks = freeBlocks;
+        if (!blocks.Gone && blocks.Count < TFreeBlocks::kKeep && ASize >= sizeof(void*) &&
+            (blocks.Count == 0 || blocks.Size == ASize)) {
+            blocks.Size = ASize;
+            *static_cast<void**>(ABlock) = blocks.Head;
+            blocks.Head = ABlock;
+            ++blocks.Count;
+            return;
+        }
+    }
+    ::operator delete(ABlock);
+}
+
+THashResult::THashResult(const uint8_t* AHash, size_t ALength) : THashResult(TInPlace{}, ALength)
+{
+    if (ALength > 0) std::memcpy(Storage(), AHash, ALength);
 }
 
 THashResult::THashResult(const TBytes& AHash) : THashResult(AHash.data(), AHash.size()) {}
