@@ -9,7 +9,13 @@ namespace HashLib {
 
 class TBlockHash : public THash, public IBlockHash {
 public:
-    void Initialize() override;
+    /// Inline: the algorithms' own Initialize calls it by name, twice per
+    /// message.
+    void Initialize() override
+    {
+        Buffer.Initialize();
+        ProcessedBytesCount = 0;
+    }
     IHashResultPtr TransformFinal() override;
 
 protected:

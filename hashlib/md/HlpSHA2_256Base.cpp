@@ -117,9 +117,9 @@ void TSHA2_256Base::Finish()
 
 void TSHA2_256Base::GetResult(uint8_t* AOutput)
 {
-    // 28 or 32 bytes: whole words either way.
-    const size_t words = static_cast<size_t>(HashSize) / 4;
-    for (size_t i = 0; i < words; ++i) Bits::StoreBE32(AOutput + 4 * i, State[i]);
+    // 28 or 32 bytes: seven words, and the eighth for SHA-256.
+    for (size_t i = 0; i < 7; ++i) Bits::StoreBE32(AOutput + 4 * i, State[i]);
+    if (HashSize == 32) Bits::StoreBE32(AOutput + 28, State[7]);
 }
 
 } // namespace HashLib
