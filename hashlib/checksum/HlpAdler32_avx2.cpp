@@ -48,7 +48,8 @@ void Adler32Sums::Avx2(uint32_t& AA, uint32_t& AB, const uint8_t* AData, size_t 
             const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
             const __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
             earlierSums = _mm256_add_epi32(earlierSums, byteSums);
-            byteSums = _mm256_add_epi32(byteSums, _mm256_add_epi32(_mm256_sad_epu8(v0, zero), _mm256_sad_epu8(v1, zero)));
+            byteSums =
+                _mm256_add_epi32(byteSums, _mm256_add_epi32(_mm256_sad_epu8(v0, zero), _mm256_sad_epu8(v1, zero)));
             weighted0 = _mm256_add_epi32(weighted0, _mm256_madd_epi16(_mm256_maddubs_epi16(v0, weightsHigh), ones));
             weighted1 = _mm256_add_epi32(weighted1, _mm256_madd_epi16(_mm256_maddubs_epi16(v1, weightsLow), ones));
         }

@@ -9,36 +9,39 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+// A kept block is poisoned: a result used after its release is still caught.
+#include <sanitizer/asan_interface.h>
+#define QUILLSUM_POISON(ABlock, ASize) ASAN_POISON_MEMORY_REGION(ABlock, ASize)
+#define QUILLSUM_UNPOISON(ABlock, ASize) ASAN_UNPOISON_MEMORY_REGION(ABlock, ASize)
+#else
+#define QUILLSUM_POISON(ABlock, ASize) ((void)(ABlock), (void)(ASize))
+#define QUILLSUM_UNPOISON(ABlock, ASize) ((void)(ABlock), (void)(ASize))
+#endif
+
 namespace HashLib {
 
 namespace {
 
 // Blocks of one size (a result with its shared_ptr count) freed on this
-// thread, kept for the next result. Under AddressSanitizer every block goes
-// back to the heap, so that a result used after its release is still caught.
+// thread, kept for the next result made on it.
 struct TFreeBlocks {
     static constexpr size_t kKeep = 8;
-    void* Head = nullptr;
-    size_t Size = 0;
+    void* Blocks[kKeep];
     size_t Count = 0;
+    size_t Size = 0;
     bool Gone = false; // destroyed at thread exit; later frees go to the heap
 
     ~TFreeBlocks()
     {
         Gone = true;
-        while (Head) {
-            void* next = *static_cast<void**>(Head);
-            ::operator delete(Head);
-            Head = next;
+        while (Count > 0) {
+            void* block = Blocks[--Count];
+            QUILLSUM_UNPOISON(block, Size);
+            ::operator delete(block);
         }
     }
 };
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kKeepBlocks = false;
-#else
-constexpr bool kKeepBlocks = true;
-#endif
 
 thread_local TFreeBlocks freeBlocks;
 
@@ -46,30 +49,23 @@ thread_local TFreeBlocks freeBlocks;
 
 void* HashResultBlocks::Allocate(size_t ASize)
 {
-    if (kKeepBlocks) {
-        TFreeBlocks& blocks = freeBlocks;
-        if (blocks.Head && blocks.Size == ASize) {
-            void* block = blocks.Head;
-            blocks.Head = *static_cast<void**>(block);
-            --blocks.Count;
-            return block;
-        }
+    TFreeBlocks& blocks = freeBlocks;
+    if (blocks.Count > 0 && blocks.Size == ASize) {
+        void* block = blocks.Blocks[--blocks.Count];
+        QUILLSUM_UNPOISON(block, ASize);
+        return block;
     }
     return ::operator new(ASize);
 }
 
 void HashResultBlocks::Free(void* ABlock, size_t ASize) noexcept
 {
-    if (kKeepBlocks) {
-        TFreeBlocks& blocks = freeBlocks;
-        if (!blocks.Gone && blocks.Count < TFreeBlocks::kKeep && ASize >= sizeof(void*) &&
-            (blocks.Count == 0 || blocks.Size == ASize)) {
-            blocks.Size = ASize;
-            *static_cast<void**>(ABlock) = blocks.Head;
-            blocks.Head = ABlock;
-            ++blocks.Count;
-            return;
-        }
+    TFreeBlocks& blocks = freeBlocks;
+    if (!blocks.Gone && blocks.Count < TFreeBlocks::kKeep && (blocks.Count == 0 || blocks.Size == ASize)) {
+        blocks.Size = ASize;
+        QUILLSUM_POISON(ABlock, ASize);
+        blocks.Blocks[blocks.Count++] = ABlock;
+        return;
     }
     ::operator delete(ABlock);
 }

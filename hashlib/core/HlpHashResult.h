@@ -32,8 +32,9 @@ public:
     virtual uint32_t GetHashCode() const = 0;
 };
 
-// Results come and go once per message; their blocks are kept for reuse
-// (a few per thread) instead of going back to the heap each time.
+// Results come and go once per message; their blocks (a result with its
+// shared count) are kept for reuse, a few per thread, instead of going back
+// to the heap each time. A result may be released on any thread.
 namespace HashResultBlocks {
 void* Allocate(size_t ASize);
 void Free(void* ABlock, size_t ASize) noexcept;
@@ -81,7 +82,8 @@ public:
     template <typename TFill>
     static IHashResultPtr Make(size_t ALength, TFill&& AFill)
     {
-        auto result = std::allocate_shared<THashResult>(HashResultBlocks::TAllocator<THashResult>(), TInPlace{}, ALength);
+        auto result =
+            std::allocate_shared<THashResult>(HashResultBlocks::TAllocator<THashResult>(), TInPlace{}, ALength);
         AFill(result->Storage());
         return result;
     }

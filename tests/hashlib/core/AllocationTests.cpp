@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <thread>
+#include <vector>
 
 using namespace HashLib;
 using namespace testutil;
@@ -110,6 +112,40 @@ TEST_P(AllocationsPerDigest, ComputeBytesAndTransformFinalMakeAtMostOne)
         IHashResultPtr result = hash->TransformFinal();
         EXPECT_LE(count.Count(), 1) << "TransformFinal after " << length << " bytes";
     }
+}
+
+// Result blocks are kept per thread for reuse: results made on one thread,
+// released on another, outliving the thread that made them or released
+// while their block is kept elsewhere, keep their own digests.
+TEST(Allocations, ResultsCrossAndOutliveTheirThreads)
+{
+    const std::string expected = THashFactory::CreateSHA2_256()->ComputeBytes(Mod251(100))->ToString();
+    std::vector<IHashResultPtr> made;
+    std::thread maker([&made] {
+        auto hash = THashFactory::CreateSHA2_256();
+        for (int i = 0; i < 50; ++i) made.push_back(hash->ComputeBytes(Mod251(100)));
+        // Released here, kept for this thread's next results, which never come.
+        for (int i = 0; i < 20; ++i) hash->ComputeBytes(Mod251(7));
+    });
+    maker.join();
+    std::vector<std::thread> releasers;
+    for (int t = 0; t < 4; ++t) {
+        std::vector<IHashResultPtr> share(made.begin() + t * 10, made.begin() + t * 10 + 10);
+        releasers.emplace_back([share = std::move(share), &expected]() mutable {
+            auto hash = THashFactory::CreateFNV64();
+            auto check = THashFactory::CreateFNV64();
+            for (size_t i = 0; i < 30; ++i) {
+                auto own = hash->ComputeBytes(Mod251(i));
+                EXPECT_EQ(own->ToString(), check->ComputeBytes(Mod251(i))->ToString());
+                if (!share.empty()) {
+                    EXPECT_EQ(share.back()->ToString(), expected);
+                    share.pop_back();
+                }
+            }
+        });
+    }
+    for (auto& t : releasers) t.join();
+    for (size_t i = 40; i < made.size(); ++i) EXPECT_EQ(made[i]->ToString(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Factory, AllocationsPerDigest, ::testing::ValuesIn(THashFactory::Names()),
