@@ -13,6 +13,7 @@ void TFNV64::Initialize() { HashValue = 0; }
 void TFNV64::TransformPtr(const uint8_t* AData, size_t ALength)
 {
     uint64_t h = HashValue;
+#pragma GCC unroll 8
     for (size_t i = 0; i < ALength; ++i) h = (h * kPrime) ^ AData[i];
     HashValue = h;
 }
