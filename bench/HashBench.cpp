@@ -12,6 +12,7 @@
 #include "BenchPeers.h"
 
 #include "core/HlpCpuFeatures.h"
+#include "core/HlpHashLibStartup.h"
 #include "factory/HlpHashFactory.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -197,6 +199,24 @@ void PrintSummary(std::ostream& AOut, const std::vector<TRow>& ARows, const std:
     AOut.flush();
 }
 
+// What the library's start-up spent on each table step, measured once in
+// this process when the first object was made.
+void PrintStartupCost(std::ostream& AOut)
+{
+    static const char* const kSteps[] = {"Grindahl256", "Grindahl512", "WhirlPool", "Snefru", "Gost", "GOST3411_2012"};
+    static_assert(std::size(kSteps) == THashLibStartup::kTableStepCount);
+    double total = 0;
+    std::string parts;
+    for (int i = 0; i < THashLibStartup::kTableStepCount; ++i) {
+        const THashLibStartup::TStepReport report =
+            THashLibStartup::StepReport(static_cast<THashLibStartup::TTableStep>(i));
+        if (report.Runs == 0) continue;
+        total += report.Microseconds;
+        parts += std::string(parts.empty() ? "" : ", ") + kSteps[i] + " " + Number(report.Microseconds, "%.1f");
+    }
+    AOut << "\nStart-up tables: " << Number(total, "%.1f") << " us in all (" << parts << ")\n";
+}
+
 // Our side of a row, and the check that every peer computes our digest: a
 // peer that computes something else would make the ratio meaningless.
 void Prepare(TRow& ARow, const TBytes& AProbe)
@@ -265,8 +285,11 @@ int main(int argc, char** argv)
 
     TCollectingReporter reporter(MakeReporter(format));
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (!reporter.Rates.empty())
-        PrintSummary(format == "console" ? std::cout : std::cerr, rows, messages, reporter.Rates, rounds);
+    if (!reporter.Rates.empty()) {
+        std::ostream& out = format == "console" ? std::cout : std::cerr;
+        PrintSummary(out, rows, messages, reporter.Rates, rounds);
+        PrintStartupCost(out);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -17,7 +17,10 @@ namespace bench {
 /// Botan's HashFunction by its name ("Whirlpool", "Streebog-256", "Tiger(24,3)").
 inline TMaybePeer BotanPeer(const std::string& AName)
 {
-    std::shared_ptr<Botan::HashFunction> hash(Botan::HashFunction::create(AName));
+    // Never freed: the peer lives in a static registry, and Botan's own
+    // allocator may be gone by the time that is destroyed at exit.
+    std::shared_ptr<Botan::HashFunction> hash(Botan::HashFunction::create(AName).release(),
+                                              [](Botan::HashFunction*) {});
     if (!hash) return {std::nullopt, "Botan " + AName + " unavailable"};
     TPeer peer;
     peer.Label = "Botan " + AName;

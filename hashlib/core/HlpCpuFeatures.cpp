@@ -88,6 +88,10 @@ bool HasPCLMUL() { return AtLeast(TLevel::SSE41) && __builtin_cpu_supports("pclm
 bool HasSHA() { return AtLeast(TLevel::SSE41) && CpuidSha(); }
 bool HasAVX2() { return AtLeast(TLevel::AVX2); }
 bool HasAVX512() { return AtLeast(TLevel::AVX512); }
+bool HasVBMIAndGFNI()
+{
+    return AtLeast(TLevel::AVX512) && __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("gfni");
+}
 #else
 bool HasSSSE3() { return false; }
 bool HasSSE41() { return false; }
@@ -95,6 +99,7 @@ bool HasPCLMUL() { return false; }
 bool HasSHA() { return false; }
 bool HasAVX2() { return false; }
 bool HasAVX512() { return false; }
+bool HasVBMIAndGFNI() { return false; }
 #endif
 
 } // namespace TCpuFeatures

@@ -32,6 +32,7 @@ bool HasPCLMUL();
 bool HasSHA(); // SHA-1 / SHA-256 extensions
 bool HasAVX2();
 bool HasAVX512();
+bool HasVBMIAndGFNI(); // AVX-512 byte permutes and Galois-field instructions, at the AVX512 level
 
 } // namespace TCpuFeatures
 

@@ -76,7 +76,8 @@ void THash::TransformBytes(const TBytes& AData, int32_t AIndex, int32_t ALength)
     if (AIndex < 0 || ALength < 0 || static_cast<size_t>(AIndex) + static_cast<size_t>(ALength) > AData.size())
         throw EArgumentOutOfRangeHashLibException(FormatMessageText(
             SRangeOutOfRange, {std::to_string(AIndex), std::to_string(ALength), std::to_string(AData.size())}));
-    TransformPtr(AData.data() + AIndex, static_cast<size_t>(ALength));
+    // A length of up to 2^31 - 1 is more than one piece.
+    TransformPieces(AData.data() + AIndex, static_cast<size_t>(ALength));
 }
 
 // The caller's memory goes to the algorithm as it is: copying it through a

@@ -7,7 +7,9 @@
 
 namespace HashLib {
 
-class THash : public IHash {
+// IHash is a virtual base: a keyed algorithm is an IHashWithKey as well and
+// still has the one IHash.
+class THash : public virtual IHash {
 public:
     static constexpr const char* SInvalidBufferSize = "BufferSize must be greater than zero";
     static constexpr const char* SAStreamNilError = "AStream cannot be nil";

@@ -1,5 +1,6 @@
 #include "core/HlpHashLibStartup.h"
 
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <mutex>
@@ -11,6 +12,7 @@ namespace {
 struct TTableSlot {
     void (*Build)() = nullptr;
     void (*Free)() = nullptr;
+    THashLibStartup::TStepReport Report;
 };
 
 // A function-local array: registrations come from static initialisers of
@@ -34,8 +36,17 @@ void RunSteps()
     // Byte strings and file names are UTF-8 text. Only the character type
     // changes: number formatting stays as the C locale has it.
     if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "");
-    for (int i = 0; i < THashLibStartup::kTableStepCount; ++i)
-        if (Slots()[i].Build) Slots()[i].Build();
+    int order = 0;
+    for (int i = 0; i < THashLibStartup::kTableStepCount; ++i) {
+        TTableSlot& slot = Slots()[i];
+        if (!slot.Build) continue;
+        const auto start = std::chrono::steady_clock::now();
+        slot.Build();
+        const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+        slot.Report.Order = order++;
+        ++slot.Report.Runs;
+        slot.Report.Microseconds = took.count();
+    }
     std::atexit(FreeTables);
     GInitialized = true;
 }
@@ -51,6 +62,8 @@ void Initialize()
 }
 
 bool IsInitialized() { return GInitialized; }
+
+TStepReport StepReport(TTableStep AStep) { return Slots()[static_cast<int>(AStep)].Report; }
 
 bool RegisterTables(TTableStep AStep, void (*ABuild)(), void (*AFree)())
 {

@@ -28,6 +28,15 @@ void Initialize();
 /// True once Initialize has run.
 bool IsInitialized();
 
+/// What a table step did: its place among the steps that ran (0 = first),
+/// how often its build ran and how long that took. Order -1: not run.
+struct TStepReport {
+    int Order = -1;
+    int Runs = 0;
+    double Microseconds = 0.0;
+};
+TStepReport StepReport(TTableStep AStep);
+
 /// Gives a table step its build and free functions (either may be null).
 /// Must be called before Initialize, as static initialisers are; returns
 /// true so that it can initialise a namespace-scope constant.

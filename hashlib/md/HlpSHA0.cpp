@@ -108,9 +108,12 @@ void TSHA0::CompressSHA1(uint32_t* AState, const uint8_t* AData, size_t ABlockCo
     CompressPortable<1>(AState, AData, ABlockCount);
 }
 
-TSHA0::TSHA0() : TSHA0(&TSHA0::CompressSHA0) {}
+TSHA0::TSHA0() : TSHA0(&TSHA0::CompressSHA0, typeid(TSHA0)) {}
 
-TSHA0::TSHA0(TCompressFunction ACompress) : TBlockHash(20, 64, -1), State(5, 0), Compress(ACompress) {}
+TSHA0::TSHA0(TCompressFunction ACompress, const std::type_info& AClass)
+    : TBlockHash(20, 64, -1), State(5, 0), Compress(ACompress), CompressClass(&AClass)
+{
+}
 
 void TSHA0::Initialize()
 {
@@ -122,7 +125,13 @@ void TSHA0::Initialize()
     TBlockHash::Initialize();
 }
 
-IHashPtr TSHA0::Clone() const { return CloneOf(*this); }
+IHashPtr TSHA0::Clone() const
+{
+    // A copy as TSHA0 would lose a subclass's expansion: such a class
+    // supplies its own Clone, or gets the error for one without.
+    if (typeid(*this) != typeid(TSHA0)) return THash::Clone();
+    return CloneOf(*this);
+}
 
 void TSHA0::Expand(uint32_t (&AW)[80]) const
 {
@@ -137,15 +146,48 @@ void TSHA0::Finish()
     PadWithLength(length, 8);
 }
 
-void TSHA0::TransformBlock(const uint8_t* AData, int32_t, int32_t AIndex)
-{
-    Compress(State.data(), AData + AIndex, 1);
-}
+void TSHA0::TransformBlock(const uint8_t* AData, int32_t, int32_t AIndex) { CompressBlocks(AData + AIndex, 1); }
 
 void TSHA0::TransformBlocks(const uint8_t* AData, size_t ABlockCount)
 {
     ProcessedBytesCount += static_cast<uint64_t>(ABlockCount) * 64;
-    Compress(State.data(), AData, ABlockCount);
+    CompressBlocks(AData, ABlockCount);
+}
+
+void TSHA0::CompressBlocks(const uint8_t* AData, size_t ABlockCount)
+{
+    if (typeid(*this) == *CompressClass)
+        Compress(State.data(), AData, ABlockCount);
+    else
+        CompressThroughExpand(AData, ABlockCount);
+}
+
+void TSHA0::CompressThroughExpand(const uint8_t* AData, size_t ABlockCount)
+{
+    uint32_t w[80];
+    for (size_t n = 0; n < ABlockCount; ++n, AData += 64) {
+        for (int t = 0; t < 16; ++t) w[t] = Bits::LoadBE32(AData + 4 * t);
+        Expand(w);
+        uint32_t a = State[0], b = State[1], c = State[2], d = State[3], e = State[4];
+        auto step = [&](uint32_t AF, uint32_t AK, uint32_t AW) {
+            const uint32_t next = Bits::RotateLeft32(a, 5) + AF + e + AK + AW;
+            e = d;
+            d = c;
+            c = Bits::RotateLeft32(b, 30);
+            b = a;
+            a = next;
+        };
+        for (int t = 0; t < 20; ++t) step(d ^ (b & (c ^ d)), 0x5A827999u, w[t]);
+        for (int t = 20; t < 40; ++t) step(b ^ c ^ d, 0x6ED9EBA1u, w[t]);
+        for (int t = 40; t < 60; ++t) step((b & c) | (d & (b | c)), 0x8F1BBCDCu, w[t]);
+        for (int t = 60; t < 80; ++t) step(b ^ c ^ d, 0xCA62C1D6u, w[t]);
+        State[0] += a;
+        State[1] += b;
+        State[2] += c;
+        State[3] += d;
+        State[4] += e;
+    }
+    TArrayOps::SecureZero(w, sizeof(w));
 }
 
 void TSHA0::GetResult(uint8_t* AOutput)

@@ -3,6 +3,8 @@
 // message expansion.
 #include "core/HlpHashCryptoNotBuildIn.h"
 
+#include <typeinfo>
+
 namespace HashLib {
 
 class TSHA0 : public TBlockHash, public ICryptoNotBuildIn, public IHashAlgorithm {
@@ -12,16 +14,18 @@ public:
     IHashPtr Clone() const override;
 
     /// Writes schedule words 16..79 from words 0..15; reads nothing else.
+    /// A subclass that replaces it gets its own expansion in every block.
     virtual void Expand(uint32_t (&AW)[80]) const;
 
 protected:
     /// Compresses ABlockCount consecutive 64-byte blocks into AState.
     using TCompressFunction = void (*)(uint32_t* AState, const uint8_t* AData, size_t ABlockCount);
 
-    /// The block function is fixed per class at construction: the schedule
-    /// is expanded inside the unrolled rounds rather than through a call per
-    /// block, and SHA-1 may pick a processor-specific one.
-    explicit TSHA0(TCompressFunction ACompress);
+    /// ACompress has the expansion of the class AClass built into its
+    /// unrolled rounds (SHA-1 may pick a processor-specific one). Objects of
+    /// exactly that class use it; objects of a subclass, which may replace
+    /// Expand, take the road through Expand instead.
+    TSHA0(TCompressFunction ACompress, const std::type_info& AClass);
 
     void Finish() override;
     void TransformBlock(const uint8_t* AData, int32_t ADataLength, int32_t AIndex) override;
@@ -35,7 +39,12 @@ protected:
     THashLibUInt32Array State;
 
 private:
+    void CompressBlocks(const uint8_t* AData, size_t ABlockCount);
+    /// Each block's schedule filled by the object's Expand.
+    void CompressThroughExpand(const uint8_t* AData, size_t ABlockCount);
+
     TCompressFunction Compress;
+    const std::type_info* CompressClass;
 };
 
 } // namespace HashLib

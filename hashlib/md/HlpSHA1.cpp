@@ -18,7 +18,7 @@ TSHA0::TCompressFunction TSHA1::SelectCompress()
     return chosen;
 }
 
-TSHA1::TSHA1() : TSHA0(SelectCompress()) {}
+TSHA1::TSHA1() : TSHA0(SelectCompress(), typeid(TSHA1)) {}
 
 const char* TSHA1::ActivePath() { return SelectCompress() == &TSHA0::CompressSHA1 ? "portable" : "shani"; }
 

@@ -3,17 +3,35 @@
 #include "Crc.h"
 #include "Formatting.h"
 
-#include "core/HlpCpuFeatures.h"
 #include "core/HlpStreams.h"
 
 #include <gtest/gtest.h>
+#include <isa-l/crc.h>
+#include <isa-l/crc64.h>
 #include <zlib.h>
 
 #include <cstring>
 
 using namespace HashLib;
 
+extern "C" {
+// Variants ISA-L exports without declaring them in its headers.
+uint32_t crc32_gzip_refl_by8(uint32_t, const uint8_t*, uint64_t);
+uint32_t crc32_gzip_refl_by16_10(uint32_t, const uint8_t*, uint64_t);
+uint64_t crc64_jones_refl_by16_10(uint64_t, const uint8_t*, uint64_t);
+}
+
 namespace {
+// The base variants take a non-const buffer; they do not write to it.
+uint32_t IsalCrc32Base(uint32_t ACrc, const uint8_t* AData, uint64_t ALength)
+{
+    return crc32_gzip_refl_base(ACrc, const_cast<uint8_t*>(AData), ALength);
+}
+uint64_t IsalCrc64Base(uint64_t ACrc, const uint8_t* AData, uint64_t ALength)
+{
+    return crc64_jones_refl_base(ACrc, AData, ALength);
+}
+
 const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
 
 // Bit-at-a-time CRC-64, independent of the tables and the folding path.
@@ -54,7 +72,6 @@ TEST(Crc, Crc64MatchesBitwiseForEveryLengthAndSplit)
         for (uint64_t start : {~uint64_t{0}, uint64_t{0}, uint64_t{0x0123456789ABCDEFULL}}) {
             const uint64_t expected = Crc64Bitwise(start, part);
             EXPECT_EQ(Crc64Step(start, Bytes(part), static_cast<uint32_t>(len)), expected) << len;
-            EXPECT_EQ(Crc64StepTable(start, Bytes(part), len), expected) << len;
             // Two pieces, cut at several places.
             for (size_t cut : {size_t{0}, len / 3, len / 2, len}) {
                 uint64_t crc = Crc64Step(start, Bytes(part), static_cast<uint32_t>(cut));
@@ -65,32 +82,46 @@ TEST(Crc, Crc64MatchesBitwiseForEveryLengthAndSplit)
     }
 }
 
-TEST(Crc, Crc64FourLanePathMatchesBitwise)
+TEST(Crc, Crc64LargeBuffersMatchBitwise)
 {
-    // Buffers of 32 KiB and more run as four lanes joined at the end.
     const std::string data = PatternBytes(140000, 11);
     for (size_t len : {32767u, 32768u, 32769u, 65536u + 13u, 140000u}) {
         const std::string part = data.substr(0, len);
         for (uint64_t start : {~uint64_t{0}, uint64_t{0}, uint64_t{0x8000000000000001ULL}}) {
             const uint64_t expected = Crc64Bitwise(start, part);
-            EXPECT_EQ(Crc64StepTable(start, Bytes(part), len), expected) << len;
             EXPECT_EQ(Crc64Step(start, Bytes(part), static_cast<uint32_t>(len)), expected) << len;
         }
     }
 }
 
-TEST(Crc, Crc64LargeBufferAgreesWithTablePath)
+// ISA-L picks its code by the processor; each of its variants that this
+// processor can run must give the same values, whichever it picks elsewhere.
+TEST(Crc, EveryIsaLPathMatchesTheReferences)
 {
-    const std::string data = PatternBytes(1 << 20, 3);
-    const uint64_t table = Crc64StepTable(~uint64_t{0}, Bytes(data), data.size());
-    EXPECT_EQ(Crc64Step(~uint64_t{0}, Bytes(data), static_cast<uint32_t>(data.size())), table);
-    if (TCpuFeatures::HasPCLMUL()) {
-        uint8_t folded[16];
-        const size_t done = crc_detail::Crc64FoldClmul(~uint64_t{0}, Bytes(data), data.size() - 5, folded);
-        EXPECT_EQ(done, (data.size() - 5) / 16 * 16);
-        uint64_t crc = Crc64StepTable(0, folded, 16);
-        crc = Crc64StepTable(crc, Bytes(data) + done, data.size() - done);
-        EXPECT_EQ(crc, table);
+    struct TVariant {
+        const char* Name;
+        bool Runs;
+        uint32_t (*Crc32)(uint32_t, const uint8_t*, uint64_t);
+        uint64_t (*Crc64)(uint64_t, const uint8_t*, uint64_t);
+    };
+    __builtin_cpu_init();
+    const bool clmul = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+    const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+                        __builtin_cpu_supports("vpclmulqdq");
+    const TVariant variants[] = {
+        {"base", true, &IsalCrc32Base, &IsalCrc64Base},
+        {"by8", clmul, &crc32_gzip_refl_by8, &crc64_jones_refl_by8},
+        {"by16_10", avx512, &crc32_gzip_refl_by16_10, &crc64_jones_refl_by16_10},
+    };
+    const std::string data = PatternBytes(70000, 5);
+    for (const TVariant& v : variants) {
+        if (!v.Runs) continue;
+        for (size_t len : {0u, 1u, 15u, 16u, 63u, 64u, 127u, 128u, 129u, 255u, 256u, 1000u, 65536u, 70000u}) {
+            const std::string part = data.substr(0, len);
+            EXPECT_EQ(v.Crc32(0, Bytes(part), len), static_cast<uint32_t>(::crc32(0, Bytes(part), static_cast<uInt>(len))))
+                << v.Name << " " << len;
+            EXPECT_EQ(~v.Crc64(0, Bytes(part), len), Crc64Bitwise(~uint64_t{0}, part)) << v.Name << " " << len;
+        }
     }
 }
 

@@ -40,13 +40,16 @@ class TGatherer final : public TMultipleTransformNonBlock {
 public:
     TGatherer() : TMultipleTransformNonBlock(4, 1) {}
     std::vector<TBytes> Seen;
-    int64_t Gathered() const { return InputBuffer.GetSize(); }
+    int64_t Gathered() const { return static_cast<int64_t>(InputBuffer.Size()); }
 
 protected:
-    IHashResultPtr ComputeAggregatedBytes(const TBytes& AData) override
+    IHashResultPtr ComputeAggregatedBytes(std::span<const TBytePiece> APieces, uint64_t ALength) override
     {
-        Seen.push_back(AData);
-        return std::make_shared<THashResult>(static_cast<int32_t>(AData.size()));
+        TBytes whole;
+        for (const TBytePiece& piece : APieces) whole.insert(whole.end(), piece.Data, piece.Data + piece.Length);
+        EXPECT_EQ(whole.size(), ALength);
+        Seen.push_back(whole);
+        return std::make_shared<THashResult>(static_cast<int32_t>(whole.size()));
     }
 };
 

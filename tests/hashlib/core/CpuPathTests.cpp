@@ -6,6 +6,11 @@
 #include "md/HlpSHA1.h"
 #include "md/HlpSHA2_256Base.h"
 #include "md/HlpSHA2_512Base.h"
+#include "permutation/HlpGOST3411_2012.h"
+#include "permutation/HlpWhirlPool.h"
+#include "sponge/HlpBlake2B.h"
+#include "sponge/HlpBlake2S.h"
+#include "sponge/HlpSHA3.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +46,21 @@ bool ProcessorHasSha()
 #endif
 }
 
+bool ProcessorHasVbmiAndGfni()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) && ((c >> 1) & 1) && ((c >> 8) & 1);
+#else
+    return false;
+#endif
+}
+
+std::string VbmiGfniFrom(TLevel ALevel)
+{
+    return ALevel >= TLevel::AVX512 && ProcessorHasVbmiAndGfni() ? "avx512" : "portable";
+}
+
 std::string ShaNiFrom(TLevel ALevel) { return ALevel >= TLevel::SSE41 && ProcessorHasSha() ? "shani" : "portable"; }
 
 const TPathRow kRows[] = {
@@ -52,6 +72,18 @@ const TPathRow kRows[] = {
     {"SHA-256", &TSHA2_256Base::ActivePath, ShaNiFrom},
     {"SHA-512", &TSHA2_512Base::ActivePath,
      [](TLevel ALevel) { return std::string(ALevel >= TLevel::AVX2 ? "avx2" : "portable"); }},
+    {"SHA-3/Keccak", &TSHA3::ActivePath,
+     [](TLevel ALevel) { return std::string(ALevel >= TLevel::AVX2 ? "avx2" : "portable"); }},
+    {"BLAKE2b", &TBlake2B::ActivePath,
+     [](TLevel ALevel) {
+         return std::string(ALevel >= TLevel::AVX512 ? "avx512" : ALevel >= TLevel::AVX2 ? "avx2" : "portable");
+     }},
+    {"BLAKE2s", &TBlake2S::ActivePath,
+     [](TLevel ALevel) {
+         return std::string(ALevel >= TLevel::AVX512 ? "avx512" : ALevel >= TLevel::SSE41 ? "sse41" : "portable");
+     }},
+    {"Whirlpool", &TWhirlPool::ActivePath, VbmiGfniFrom},
+    {"GOST R 34.11-2012", &TGOST3411_2012::ActivePath, VbmiGfniFrom},
 };
 
 } // namespace
