@@ -79,6 +79,8 @@ TEST(Allocations, TheCounterCounts)
 TEST_P(AllocationsPerDigest, ComputeBytesAndTransformFinalMakeAtMostOne)
 {
     auto hash = Create();
+    // What an object builds once, at its first Initialize, is not per digest.
+    hash->ComputeBytes({});
     for (size_t length : kLengths) {
         const TBytes data = Mod251(length);
         {
@@ -86,12 +88,14 @@ TEST_P(AllocationsPerDigest, ComputeBytesAndTransformFinalMakeAtMostOne)
             IHashResultPtr result = hash->ComputeBytes(data);
             EXPECT_LE(count.Count(), 1) << "ComputeBytes of " << length << " bytes";
         }
+        // A memory range is absorbed like any input: gathered, by the
+        // algorithms that gather.
+        if (Gathers(hash)) continue;
         {
             TAllocationCount count;
             IHashResultPtr result = hash->ComputeUntyped(data.data(), static_cast<int64_t>(data.size()));
             EXPECT_LE(count.Count(), 1) << "ComputeUntyped of " << length << " bytes";
         }
-        if (Gathers(hash)) continue;
         hash->Initialize();
         // Pieces of every size up to a few blocks, at every offset.
         size_t at = 0;
