@@ -79,7 +79,9 @@ inline void PadPieces(uint8_t* ABlock, int32_t AFirst, int32_t ALast, int32_t AK
     const TBytes16 mark = TBytes16{} + static_cast<uint8_t>(AMark);
     for (int32_t piece = AFirst; piece <= ALast; ++piece) {
         const TBytes16 at = index + static_cast<uint8_t>(16 * piece);
-        TBytes16 v = Load16(ABlock + 16 * piece) & reinterpret_cast<TBytes16>(at < keep);
+        // Only a piece with kept bytes in it is read.
+        TBytes16 v = 16 * piece < AKeep ? Load16(ABlock + 16 * piece) & reinterpret_cast<TBytes16>(at < keep)
+                                        : TBytes16{};
         v |= reinterpret_cast<TBytes16>(at == mark) & 0x80;
         if (ATail && piece == ALast) v |= *ATail;
         Store16(ABlock + 16 * piece, v);
