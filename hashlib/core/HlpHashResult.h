@@ -77,8 +77,8 @@ public:
     }
 
     /// A digest of ALength bytes that AFill(uint8_t* AOutput) writes straight
-    /// into the result's own storage, before anyone else can see it: one
-    /// allocation and no copy.
+    /// into the result's own storage, before anyone else can see it: no copy,
+    /// and one allocation at most (none when a kept block is reused).
     template <typename TFill>
     static IHashResultPtr Make(size_t ALength, TFill&& AFill)
     {
