@@ -1,6 +1,7 @@
 // Which code each algorithm runs at the level of this test run: a fast path
 // that is built but never chosen, or chosen above its level, shows here.
 // The test command runs the suite once per level this processor has.
+#include "checksum/HlpAdler32.h"
 #include "core/HlpCpuFeatures.h"
 #include "md/HlpSHA1.h"
 #include "md/HlpSHA2_256Base.h"
@@ -65,6 +66,10 @@ std::string VbmiGfniFrom(TLevel ALevel)
 std::string ShaNiFrom(TLevel ALevel) { return ALevel >= TLevel::SSE41 && ProcessorHasSha() ? "shani" : "portable"; }
 
 const TPathRow kRows[] = {
+    {"Adler-32", &TAdler32::ActivePath,
+     [](TLevel ALevel) {
+         return std::string(ALevel >= TLevel::AVX2 ? "avx2" : ALevel >= TLevel::SSE41 ? "ssse3" : "portable");
+     }},
     {"SHA-1", &TSHA1::ActivePath, ShaNiFrom},
     {"SHA-256", &TSHA2_256Base::ActivePath, ShaNiFrom},
     {"SHA-512", &TSHA2_512Base::ActivePath,
