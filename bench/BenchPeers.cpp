@@ -19,10 +19,12 @@ struct TRegistry {
 };
 
 // Function-local: the Peers*.cpp files register from static initialisers.
+// Never destroyed: the peers it holds (Botan's objects) would otherwise be
+// freed at exit after their library's own allocator is gone.
 TRegistry& Registry()
 {
-    static TRegistry registry;
-    return registry;
+    static TRegistry* registry = new TRegistry;
+    return *registry;
 }
 
 struct TMdDeleter {

@@ -1,5 +1,6 @@
 // Peers of MD4, MD5, SHA-0, SHA-1 and SHA-2.
 #include "BenchPeers.h"
+#include "PeerLibs.h"
 
 #include "factory/HlpHashFactory.h"
 
@@ -19,11 +20,17 @@ TMaybePeer OurSha1()
 
 const bool registered = AddPeer("CreateMD4", OpenSslPeer("MD4")) && AddPeer("CreateMD5", OpenSslPeer("MD5")) &&
                         AddPeer("CreateSHA0", OurSha1()) && AddPeer("CreateSHA1", OpenSslPeer("SHA1")) &&
+                        AddPeer("CreateSHA1", BotanPeer("SHA-1")) &&
                         AddPeer("CreateSHA2_224", OpenSslPeer("SHA224")) &&
+                        AddPeer("CreateSHA2_224", BotanPeer("SHA-224")) &&
                         AddPeer("CreateSHA2_256", OpenSslPeer("SHA256")) &&
+                        AddPeer("CreateSHA2_256", BotanPeer("SHA-256")) &&
                         AddPeer("CreateSHA2_384", OpenSslPeer("SHA384")) &&
+                        AddPeer("CreateSHA2_384", BotanPeer("SHA-384")) &&
                         AddPeer("CreateSHA2_512", OpenSslPeer("SHA512")) &&
+                        AddPeer("CreateSHA2_512", BotanPeer("SHA-512")) &&
                         AddPeer("CreateSHA2_512_224", OpenSslPeer("SHA512-224")) &&
-                        AddPeer("CreateSHA2_512_256", OpenSslPeer("SHA512-256"));
+                        AddPeer("CreateSHA2_512_256", OpenSslPeer("SHA512-256")) &&
+                        AddPeer("CreateSHA2_512_256", BotanPeer("SHA-512-256"));
 
 } // namespace

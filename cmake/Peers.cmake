@@ -5,7 +5,7 @@ find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 find_package(ZLIB REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(PEER_LIBS REQUIRED IMPORTED_TARGET
-  botan-2 libcrypto++ libb2 libsodium libxxhash librhash mhash)
+  botan-2 libcrypto++ libb2 libsodium libxxhash librhash mhash libisal)
 
 # The BLAKE3 team's C implementation, as Debian's librust-blake3-dev ships
 # it, with its own assembly paths and dispatch.

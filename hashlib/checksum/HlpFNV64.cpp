@@ -13,15 +13,16 @@ void TFNV64::Initialize() { HashValue = 0; }
 void TFNV64::TransformPtr(const uint8_t* AData, size_t ALength)
 {
     uint64_t h = HashValue;
+#pragma GCC unroll 8
     for (size_t i = 0; i < ALength; ++i) h = (h * kPrime) ^ AData[i];
     HashValue = h;
 }
 
 IHashResultPtr TFNV64::TransformFinal()
 {
-    auto result = std::make_shared<THashResult>(HashValue);
+    const uint64_t value = HashValue;
     Initialize();
-    return result;
+    return THashResult::MakeUInt64(value);
 }
 
 IHashPtr TFNV64::Clone() const { return CloneOf(*this); }

@@ -7,12 +7,6 @@ namespace HashLib {
 
 THashBuffer::THashBuffer(int32_t ABufferSize) : Data(static_cast<size_t>(ABufferSize)) {}
 
-void THashBuffer::Initialize()
-{
-    Pos = 0;
-    std::fill(Data.begin(), Data.end(), 0);
-}
-
 bool THashBuffer::Feed(const uint8_t* AData, int32_t ADataLength, int32_t& AStartIndex, int32_t& ALength,
                        uint64_t& AProcessedBytes)
 {

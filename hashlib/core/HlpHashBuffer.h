@@ -3,6 +3,7 @@
 #include "core/HlpHashLibTypes.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace HashLib {
 
@@ -13,8 +14,22 @@ struct THashBuffer {
     THashBuffer() = default;
     explicit THashBuffer(int32_t ABufferSize);
 
-    /// Empties the buffer and zero-fills it.
-    void Initialize();
+    /// Empties the buffer and zero-fills it. Inline, with the common block
+    /// lengths as constants: it runs twice per message.
+    void Initialize()
+    {
+        Pos = 0;
+        switch (Data.size()) {
+        case 64: std::memset(Data.data(), 0, 64); break;
+        case 128: // two halves: one 128-byte memset becomes rep stos
+            std::memset(Data.data(), 0, 64);
+            std::memset(Data.data() + 64, 0, 64);
+            break;
+        default:
+            if (!Data.empty()) std::memset(Data.data(), 0, Data.size());
+            break;
+        }
+    }
     /// Copies as many bytes as fit from AData + AStartIndex, advancing
     /// AStartIndex, ALength and AProcessedBytes; true when the buffer is full.
     bool Feed(const uint8_t* AData, int32_t ADataLength, int32_t& AStartIndex, int32_t& ALength,

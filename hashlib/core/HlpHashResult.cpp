@@ -9,14 +9,70 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+// A kept block is poisoned: a result used after its release is still caught.
+#include <sanitizer/asan_interface.h>
+#define QUILLSUM_POISON(ABlock, ASize) ASAN_POISON_MEMORY_REGION(ABlock, ASize)
+#define QUILLSUM_UNPOISON(ABlock, ASize) ASAN_UNPOISON_MEMORY_REGION(ABlock, ASize)
+#else
+#define QUILLSUM_POISON(ABlock, ASize) ((void)(ABlock), (void)(ASize))
+#define QUILLSUM_UNPOISON(ABlock, ASize) ((void)(ABlock), (void)(ASize))
+#endif
+
 namespace HashLib {
 
-THashResult::THashResult(const uint8_t* AHash, size_t ALength) : Length(ALength)
+namespace {
+
+// Blocks of one size (a result with its shared_ptr count) freed on this
+// thread, kept for the next result made on it.
+struct TFreeBlocks {
+    static constexpr size_t kKeep = 8;
+    void* Blocks[kKeep];
+    size_t Count = 0;
+    size_t Size = 0;
+    bool Gone = false; // destroyed at thread exit; later frees go to the heap
+
+    ~TFreeBlocks()
+    {
+        Gone = true;
+        while (Count > 0) {
+            void* block = Blocks[--Count];
+            QUILLSUM_UNPOISON(block, Size);
+            ::operator delete(block);
+        }
+    }
+};
+
+thread_local TFreeBlocks freeBlocks;
+
+} // namespace
+
+void* HashResultBlocks::Allocate(size_t ASize)
 {
-    if (ALength > kInlineSize)
-        Heap.assign(AHash, AHash + ALength);
-    else if (ALength > 0)
-        std::memcpy(Inline, AHash, ALength);
+    TFreeBlocks& blocks = freeBlocks;
+    if (blocks.Count > 0 && blocks.Size == ASize) {
+        void* block = blocks.Blocks[--blocks.Count];
+        QUILLSUM_UNPOISON(block, ASize);
+        return block;
+    }
+    return ::operator new(ASize);
+}
+
+void HashResultBlocks::Free(void* ABlock, size_t ASize) noexcept
+{
+    TFreeBlocks& blocks = freeBlocks;
+    if (!blocks.Gone && blocks.Count < TFreeBlocks::kKeep && (blocks.Count == 0 || blocks.Size == ASize)) {
+        blocks.Size = ASize;
+        QUILLSUM_POISON(ABlock, ASize);
+        blocks.Blocks[blocks.Count++] = ABlock;
+        return;
+    }
+    ::operator delete(ABlock);
+}
+
+THashResult::THashResult(const uint8_t* AHash, size_t ALength) : THashResult(TInPlace{}, ALength)
+{
+    if (ALength > 0) std::memcpy(Storage(), AHash, ALength);
 }
 
 THashResult::THashResult(const TBytes& AHash) : THashResult(AHash.data(), AHash.size()) {}

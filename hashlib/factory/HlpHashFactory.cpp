@@ -40,6 +40,7 @@
 #include "permutation/HlpWhirlPool.h"
 #include "sponge/HlpBlake2B.h"
 #include "sponge/HlpBlake2S.h"
+#include "sponge/HlpBlake3.h"
 #include "sponge/HlpSHA3.h"
 
 #include <iterator>
@@ -131,6 +132,7 @@ IHashPtr THashFactory::CreateGrindahl512() { return std::make_shared<TGrindahl51
 IHashPtr THashFactory::CreatePanama() { return std::make_shared<TPanama>(); }
 IHashPtr THashFactory::CreateRadioGatun32() { return std::make_shared<TRadioGatun32>(); }
 IHashPtr THashFactory::CreateRadioGatun64() { return std::make_shared<TRadioGatun64>(); }
+IHashPtr THashFactory::CreateBlake3_256(const TBytes& AKey) { return std::make_shared<TBlake3>(32, AKey); }
 
 namespace {
 struct TRow {
@@ -212,6 +214,8 @@ constexpr TRow kRows[] = {
     {"CreatePanama", &THashFactory::CreatePanama},
     {"CreateRadioGatun32", &THashFactory::CreateRadioGatun32},
     {"CreateRadioGatun64", &THashFactory::CreateRadioGatun64},
+    // The list entry hashes with an empty key.
+    {"CreateBlake3_256", [] { return THashFactory::CreateBlake3_256({}); }},
 };
 } // namespace
 

@@ -101,6 +101,9 @@ public:
     static IHashPtr CreatePanama();
     static IHashPtr CreateRadioGatun32();
     static IHashPtr CreateRadioGatun64();
+    // BLAKE3-256: an empty key hashes plainly, a 32-byte key keyed; any
+    // other length is refused.
+    static IHashPtr CreateBlake3_256(const TBytes& AKey);
 
     /// The create function of the given name ("CreateMD5"), or null while
     /// that algorithm is not part of the library.

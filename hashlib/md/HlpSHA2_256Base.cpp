@@ -4,7 +4,6 @@
 #include "core/HlpBits.h"
 #include "core/HlpCpuFeatures.h"
 
-#include <cstring>
 
 namespace HashLib {
 
@@ -96,7 +95,7 @@ void SHA256Compress::Portable(uint32_t* AState, const uint8_t* AData, size_t ABl
 #undef SHA256_LOAD
 #undef SHA256_STEP
 
-TSHA2_256Base::TSHA2_256Base(int32_t AHashSize) : TBlockHash(AHashSize, 64, -1), State(8, 0) {}
+TSHA2_256Base::TSHA2_256Base(int32_t AHashSize) : TBlockHash(AHashSize, 64, -1) {}
 
 void TSHA2_256Base::TransformBlock(const uint8_t* AData, int32_t, int32_t AIndex)
 {
@@ -118,9 +117,9 @@ void TSHA2_256Base::Finish()
 
 void TSHA2_256Base::GetResult(uint8_t* AOutput)
 {
-    uint8_t words[32];
-    for (size_t i = 0; i < 8; ++i) Bits::StoreBE32(words + 4 * i, State[i]);
-    std::memcpy(AOutput, words, static_cast<size_t>(HashSize));
+    // 28 or 32 bytes: seven words, and the eighth for SHA-256.
+    for (size_t i = 0; i < 7; ++i) Bits::StoreBE32(AOutput + 4 * i, State[i]);
+    if (HashSize == 32) Bits::StoreBE32(AOutput + 28, State[7]);
 }
 
 } // namespace HashLib

@@ -4,6 +4,7 @@
 // compression function. The leaves supply the start value and the digest.
 #include "core/HlpHashCryptoNotBuildIn.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -25,7 +26,7 @@ protected:
     /// first (SHA-224 and SHA-512/t drop the tail).
     void GetResult(uint8_t* AOutput) override;
 
-    THashLibUInt32Array State; // H0..H7, host order
+    std::array<uint32_t, 8> State{}; // H0..H7, host order; inline: no allocation of its own
 };
 
 namespace SHA256Compress {

@@ -4,7 +4,6 @@
 #include "core/HlpBits.h"
 #include "core/HlpCpuFeatures.h"
 
-#include <cstring>
 
 namespace HashLib {
 
@@ -107,7 +106,7 @@ void SHA512Compress::Portable(uint64_t* AState, const uint8_t* AData, size_t ABl
 #undef SHA512_LOAD
 #undef SHA512_STEP
 
-TSHA2_512Base::TSHA2_512Base(int32_t AHashSize) : TBlockHash(AHashSize, 128, -1), State(8, 0) {}
+TSHA2_512Base::TSHA2_512Base(int32_t AHashSize) : TBlockHash(AHashSize, 128, -1) {}
 
 void TSHA2_512Base::TransformBlock(const uint8_t* AData, int32_t, int32_t AIndex)
 {
@@ -131,9 +130,10 @@ void TSHA2_512Base::Finish()
 
 void TSHA2_512Base::GetResult(uint8_t* AOutput)
 {
-    uint8_t words[64];
-    for (size_t i = 0; i < 8; ++i) Bits::StoreBE64(words + 8 * i, State[i]);
-    std::memcpy(AOutput, words, static_cast<size_t>(HashSize));
+    // SHA-512/224 ends on the upper half of word 3.
+    const size_t words = static_cast<size_t>(HashSize) / 8;
+    for (size_t i = 0; i < words; ++i) Bits::StoreBE64(AOutput + 8 * i, State[i]);
+    if (HashSize % 8 != 0) Bits::StoreBE32(AOutput + 8 * words, static_cast<uint32_t>(State[words] >> 32));
 }
 
 } // namespace HashLib

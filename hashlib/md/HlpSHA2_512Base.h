@@ -5,6 +5,7 @@
 // the start value and the digest.
 #include "core/HlpHashCryptoNotBuildIn.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -26,7 +27,7 @@ protected:
     /// first (SHA-224 and SHA-512/t drop the tail).
     void GetResult(uint8_t* AOutput) override;
 
-    THashLibUInt64Array State; // H0..H7, host order
+    std::array<uint64_t, 8> State{}; // H0..H7, host order; inline: no allocation of its own
 };
 
 namespace SHA512Compress {

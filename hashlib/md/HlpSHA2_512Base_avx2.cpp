@@ -84,19 +84,25 @@ struct TSchedule {
     }
 };
 
-// One step. The sums are grouped so that the new e waits for Sigma1(e)
-// only once: h + WK and d + h + WK are ready before e is.
-#define SHA512_STEP(a, b, c, d, e, f, g, h, x, y, i)      \
-    do {                                                 \
-        const uint64_t hk = h + AWK[i][ALane];           \
-        const uint64_t dh = d + hk;                      \
-        const uint64_t ch = g ^ (e & (f ^ g));           \
-        const uint64_t s1e = BigSigma1(e);               \
-        const uint64_t t1 = (hk + ch) + s1e;             \
-        d = (dh + ch) + s1e;                             \
-        x = a ^ b;                                       \
-        h = (t1 + (b ^ (x & y))) + BigSigma0(a);         \
+// One step, with W + K of its word in WK. The sums are grouped so that
+// the new e waits for Sigma1(e) only once: h + WK and d + h + WK are ready
+// before e is. Ch and Maj are sums of disjoint halves: Ch takes f where e is
+// set and g where it is not; Maj(a, b, c) takes b & c where b and c agree
+// and a where they differ (y = b ^ c, the previous step's x = a ^ b), so
+// that a only enters one and before the sum.
+#define SHA512_STEP_WITH(a, b, c, d, e, f, g, h, x, y, WK) \
+    do {                                                   \
+        const uint64_t hk = h + (WK);                      \
+        const uint64_t dh = d + hk;                        \
+        const uint64_t ch = (e & f) + (g & ~e);            \
+        const uint64_t s1e = BigSigma1(e);                 \
+        const uint64_t t1 = (hk + ch) + s1e;               \
+        d = (dh + ch) + s1e;                               \
+        h = ((t1 + (b & c)) + (a & y)) + BigSigma0(a);     \
+        x = a ^ b;                                         \
     } while (0)
+
+#define SHA512_STEP(a, b, c, d, e, f, g, h, x, y, i) SHA512_STEP_WITH(a, b, c, d, e, f, g, h, x, y, AWK[i][ALane])
 
 #define SHA512_16STEPS(i)                                 \
     SHA512_STEP(a, b, c, d, e, f, g, h, x, y, (i) + 0);  \
@@ -176,17 +182,7 @@ inline __m128i SmallSigma1x2(__m128i x)
     return _mm_xor_si128(_mm_xor_si128(r19, r61), _mm_srli_epi64(x, 6));
 }
 
-#define SHA512_RING_STEP(a, b, c, d, e, f, g, h, x, y, i) \
-    do {                                                 \
-        const uint64_t hk = h + ring[(i) & 15];          \
-        const uint64_t dh = d + hk;                      \
-        const uint64_t ch = g ^ (e & (f ^ g));           \
-        const uint64_t s1e = BigSigma1(e);               \
-        const uint64_t t1 = (hk + ch) + s1e;             \
-        d = (dh + ch) + s1e;                             \
-        x = a ^ b;                                       \
-        h = (t1 + (b ^ (x & y))) + BigSigma0(a);         \
-    } while (0)
+#define SHA512_RING_STEP(a, b, c, d, e, f, g, h, x, y, i) SHA512_STEP_WITH(a, b, c, d, e, f, g, h, x, y, ring[(i) & 15])
 
 // Words t + 16, t + 17 into X0 (which held words t, t + 1) and their W + K
 // into the ring slots of words t, t + 1, which the steps read before. The
@@ -291,6 +287,7 @@ void GroupBlocks(const uint8_t* AFirst, size_t ACount, const uint8_t* (&ABlocks)
 
 #undef SHA512_16STEPS
 #undef SHA512_STEP
+#undef SHA512_STEP_WITH
 
 } // namespace
 

@@ -5,7 +5,6 @@
 #include "Formatting.h"
 #include "AlgorithmList.h"
 #include "CalcHash.h"
-#include "../Blake3Switch.h"
 #include "../hashlib/TestUtil.h"
 
 #include "factory/HlpHashFactory.h"
@@ -211,13 +210,7 @@ TEST(CalcHash, EveryEntryComputesItsFactoryDigest)
             EXPECT_EQ(text.size(), i == kCrc32Index ? 8u : 16u);
             continue;
         }
-        if (std::find(rows.begin(), rows.end(), e.CreateName) == rows.end()) {
-            // Only BLAKE3 may still be on its way.
-            EXPECT_EQ(i, 74);
-            EXPECT_EQ(testutil::CreateBlake3IfBuilt({}), nullptr);
-            EXPECT_EQ(text, "");
-            continue;
-        }
+        ASSERT_NE(std::find(rows.begin(), rows.end(), e.CreateName), rows.end()) << e.CreateName;
         std::string digest = THashFactory::Find(e.CreateName)()->ComputeFile(dir.File("f"), 0, -1)->ToString(false);
         if (!e.UpperCase) digest = testutil::Lower(digest);
         EXPECT_EQ(text, digest);

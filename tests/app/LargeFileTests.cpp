@@ -3,7 +3,6 @@
 // its start, across the 2 GiB mark and across the 4 GiB mark up to its end,
 // holes (zeros) between, so it takes next to no room on the disk.
 #include "AppTestSupport.h"
-#include "../Blake3Switch.h"
 #include "../hashlib/TestUtil.h"
 #include "Actions.h"
 #include "AlgorithmList.h"
@@ -201,7 +200,6 @@ TEST_P(LargeFileTest, BothRoadsGiveTheIndependentDigest)
     if (isa && *isa) GTEST_SKIP() << "runs once, at the processor's level";
     const TLargeCase& c = GetParam();
     const TAlgorithmEntry& entry = AlgorithmList()[static_cast<size_t>(c.Entry)];
-    if (c.Entry == 74 && !testutil::CreateBlake3IfBuilt({})) GTEST_SKIP() << "BLAKE3 is not in the library yet";
 
     TTempDir dir; // removes the file, whatever happens below
     const std::string path = dir.File("large.bin");

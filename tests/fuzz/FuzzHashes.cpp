@@ -3,7 +3,6 @@
 // be that of ComputeBytes of the whole message, and a Clone taken anywhere
 // must go on alike.
 #include "FuzzInput.h"
-#include "../Blake3Switch.h"
 
 #include "core/HlpHashLibException.h"
 #include "factory/HlpHashFactory.h"
@@ -84,7 +83,7 @@ std::function<IHashPtr()> Variant(fuzz::TInput& AIn)
     }
     default: {
         const TBytes key = AIn.Byte() & 1 ? AIn.Bytes(32) : TBytes();
-        return [=] { return testutil::CreateBlake3IfBuilt(key); };
+        return [=] { return THashFactory::CreateBlake3_256(key); };
     }
     }
 }

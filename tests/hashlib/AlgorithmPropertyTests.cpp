@@ -5,7 +5,6 @@
 // default. A new factory row must be given its row in kVariants below, with
 // the name and sizes its algorithm has; from then on it gets every check.
 #include "factory/HlpHashFactory.h"
-#include "../Blake3Switch.h"
 #include "sponge/HlpBlake2BParams.h"
 #include "sponge/HlpBlake2SParams.h"
 #include "TestUtil.h"
@@ -27,8 +26,7 @@ namespace {
 struct TVariant {
     /// The test's name; for a factory function without arguments, its name.
     const char* Id;
-    /// Null: THashFactory::Find(Id). Returns null while the variant's
-    /// function is not in the library.
+    /// Null: THashFactory::Find(Id).
     IHashPtr (*Create)();
     const char* Name;
     int32_t HashSize;
@@ -166,8 +164,8 @@ const TVariant kVariants[] = {
      "CreateBlake2S_256"},
     {"Blake2SKeySaltPersonalisation", &Blake2SKeyed, "TBlake2S_224", 28, 64, nullptr, "CreateBlake2S_224"},
     {"Blake2STree", &Blake2STree, "TBlake2S_160", 20, 64, nullptr, "CreateBlake2S_160"},
-    {"CreateBlake3_256", [] { return CreateBlake3IfBuilt(TBytes()); }, "TBlake3_256", 32, 64},
-    {"Blake3WithKey", [] { return CreateBlake3IfBuilt(Pattern(32, 0x20)); }, "TBlake3_256", 32, 64, nullptr,
+    {"CreateBlake3_256", nullptr, "TBlake3_256", 32, 64},
+    {"Blake3WithKey", [] { return THashFactory::CreateBlake3_256(Pattern(32, 0x20)); }, "TBlake3_256", 32, 64, nullptr,
      "CreateBlake3_256"},
     {"CreateGost", nullptr, "TGost", 32, 32},
     {"CreateGOST3411_2012_256", nullptr, "TGOST3411_2012_256", 32, 64},
@@ -200,20 +198,17 @@ IHashPtr CreateVariant(const TVariant& AVariant)
     return create ? create() : nullptr;
 }
 
-/// The variants the library has now.
-std::vector<const TVariant*> BuiltVariants()
+std::vector<const TVariant*> AllVariants()
 {
-    std::vector<const TVariant*> built;
-    for (const TVariant& v : kVariants)
-        if (CreateVariant(v)) built.push_back(&v);
-    return built;
+    std::vector<const TVariant*> all;
+    for (const TVariant& v : kVariants) all.push_back(&v);
+    return all;
 }
 
 } // namespace
 
 // Every create function without arguments has its row (with the sizes and
-// name to check), and every row is a function of the library or one still
-// to come.
+// name to check), and every row is a function of the library.
 TEST(AlgorithmVariants, EveryFactoryRowHasItsExpectations)
 {
     for (const std::string& name : THashFactory::Names()) {
@@ -222,6 +217,7 @@ TEST(AlgorithmVariants, EveryFactoryRowHasItsExpectations)
     std::set<std::string> ids;
     for (const TVariant& v : kVariants) {
         EXPECT_TRUE(ids.insert(v.Id).second) << v.Id << " twice";
+        EXPECT_NE(CreateVariant(v), nullptr) << v.Id << " is not in the factory";
         for (const char* other : {v.SameAs, v.DiffersFrom})
             if (other) {
                 EXPECT_NE(FindVariant(other), nullptr) << v.Id << " names " << other;
@@ -234,7 +230,7 @@ protected:
     IHashPtr Create() const
     {
         IHashPtr h = CreateVariant(*GetParam());
-        if (!h) throw std::logic_error("variant not built");
+        if (!h) throw std::logic_error("variant not in the factory");
         return h;
     }
     std::string Digest(const TBytes& AData) const { return Create()->ComputeBytes(AData)->ToString(); }
@@ -458,5 +454,5 @@ TEST_P(AlgorithmProperties, FactoryCallsAreIndependent)
     EXPECT_EQ(b->TransformFinal()->ToString(), Digest({}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Factory, AlgorithmProperties, ::testing::ValuesIn(BuiltVariants()),
+INSTANTIATE_TEST_SUITE_P(Factory, AlgorithmProperties, ::testing::ValuesIn(AllVariants()),
                          [](const auto& AInfo) { return std::string(AInfo.param->Id); });

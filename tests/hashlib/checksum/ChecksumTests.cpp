@@ -1,4 +1,6 @@
 // Adler-32, FNV-64 and FNV-1a-64.
+#include "checksum/HlpAdler32.h"
+#include "core/HlpCpuFeatures.h"
 #include "factory/HlpHashFactory.h"
 #include "core/HlpHashLibStartup.h"
 #include "TestUtil.h"
@@ -64,6 +66,55 @@ TEST(Checksums, AdlerMatchesZlibOnAnySplit)
         }
         const uLong expected = adler32(adler32(0, nullptr, 0), data.data(), static_cast<uInt>(data.size()));
         EXPECT_EQ(adler->TransformFinal()->GetUInt32(), expected);
+    }
+}
+
+// Every sum code this processor can run, against zlib, from the sums where
+// overflow would show first (just below the modulus, all bytes 0xFF) and
+// from the start value, at every length around the vector steps and the
+// reduction runs, at unaligned addresses too.
+TEST(Checksums, AdlerSumPathsMatchZlib)
+{
+    struct TPath {
+        const char* Name;
+        Adler32Sums::TFunction Sums;
+        bool Available;
+    };
+    const TPath paths[] = {
+        {"portable", &Adler32Sums::Portable, true},
+#if defined(__x86_64__) || defined(__i386__)
+        {"ssse3", &Adler32Sums::Ssse3, TCpuFeatures::HasSSSE3()},
+        {"avx2", &Adler32Sums::Avx2, TCpuFeatures::HasAVX2()},
+#endif
+    };
+    std::vector<size_t> lengths;
+    for (size_t n = 0; n <= 300; ++n) lengths.push_back(n);
+    for (size_t run : {Adler32Sums::kRun, size_t{3776}, size_t{2 * 3776}, size_t{3 * 3800}})
+        for (size_t n = run - 70; n <= run + 70; ++n) lengths.push_back(n);
+    lengths.push_back(100003);
+    std::mt19937 rng(65521);
+    TBytes noise(100003 + 3);
+    for (auto& b : noise) b = static_cast<uint8_t>(rng());
+    const TBytes saturated(noise.size(), 0xFF);
+    struct TStart {
+        uint32_t A, B;
+    };
+    const TBytes* inputs[] = {&saturated, &noise};
+    for (const TPath& path : paths) {
+        if (!path.Available) continue;
+        for (const TBytes* data : inputs) {
+            for (TStart start : {TStart{65520, 65520}, TStart{1, 0}, TStart{65520, 0}}) {
+                for (size_t length : lengths) {
+                    const uint8_t* at = data->data() + length % 4;
+                    uint32_t a = start.A, b = start.B;
+                    path.Sums(a, b, at, length);
+                    const uLong expected = adler32((uLong{start.B} << 16) | start.A, at, static_cast<uInt>(length));
+                    ASSERT_EQ((uLong{b} << 16) | a, expected)
+                        << path.Name << ", " << length << " bytes from " << start.A << ", " << start.B
+                        << (data == &saturated ? ", all 0xFF" : ", random");
+                }
+            }
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // Which code each algorithm runs at the level of this test run: a fast path
 // that is built but never chosen, or chosen above its level, shows here.
 // The test command runs the suite once per level this processor has.
+#include "checksum/HlpAdler32.h"
 #include "core/HlpCpuFeatures.h"
 #include "md/HlpSHA1.h"
 #include "md/HlpSHA2_256Base.h"
@@ -11,6 +12,7 @@
 #include "sponge/HlpBlake2S.h"
 #include "sponge/HlpSHA3.h"
 #include "permutation/HlpPanama.h"
+#include "sponge/HlpBlake3.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +66,10 @@ std::string VbmiGfniFrom(TLevel ALevel)
 std::string ShaNiFrom(TLevel ALevel) { return ALevel >= TLevel::SSE41 && ProcessorHasSha() ? "shani" : "portable"; }
 
 const TPathRow kRows[] = {
+    {"Adler-32", &TAdler32::ActivePath,
+     [](TLevel ALevel) {
+         return std::string(ALevel >= TLevel::AVX2 ? "avx2" : ALevel >= TLevel::SSE41 ? "ssse3" : "portable");
+     }},
     {"SHA-1", &TSHA1::ActivePath, ShaNiFrom},
     {"SHA-256", &TSHA2_256Base::ActivePath, ShaNiFrom},
     {"SHA-512", &TSHA2_512Base::ActivePath,
@@ -82,6 +88,7 @@ const TPathRow kRows[] = {
     {"GOST R 34.11-2012", &TGOST3411_2012::ActivePath, VbmiGfniFrom},
     {"Panama", &TPanama::ActivePath,
      [](TLevel ALevel) { return std::string(ALevel >= TLevel::AVX512 ? "avx512" : "portable"); }},
+    {"BLAKE3", &TBlake3::ActivePath, [](TLevel ALevel) { return std::string(TCpuFeatures::LevelName(ALevel)); }},
 };
 
 } // namespace
@@ -111,6 +118,7 @@ const struct {
     const char* Unit;
     const char* Row;
 } kUnitRows[] = {
+    {"HlpAdler32", "Adler-32"},
     {"HlpSHA1", "SHA-1"},
     {"HlpSHA2_256Base", "SHA-256"},
     {"HlpSHA2_512Base", "SHA-512"},
@@ -120,6 +128,7 @@ const struct {
     {"HlpWhirlPool", "Whirlpool"},
     {"HlpGOST3411_2012", "GOST R 34.11-2012"},
     {"HlpPanama", "Panama"},
+    {"HlpBlake3", "BLAKE3"},
 };
 } // namespace
 
