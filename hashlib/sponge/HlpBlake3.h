@@ -201,7 +201,11 @@ void HashLanes(const uint8_t* AInput, size_t AStride, size_t AGroups, size_t ABl
 /// diagonals x and y in the lane order of TRowCompress::Round.
 inline constexpr uint8_t kRowQuarter[4][4] = {{0, 2, 4, 6}, {1, 3, 5, 7}, {14, 8, 10, 12}, {15, 9, 11, 13}};
 /// Block word of round R, quarter Q, lane L.
-consteval int RowWord(size_t R, size_t Q, size_t L) { return kSchedule.W[R][kRowQuarter[Q][L]]; }
+constexpr int RowWord(size_t R, size_t Q, size_t L) { return kSchedule.W[R][kRowQuarter[Q][L]]; }
+/// RowWord as a constant (clang 14 takes no consteval call with template
+/// arguments inside a template).
+template <size_t R, size_t Q, size_t L>
+inline constexpr int kRowWord = RowWord(R, Q, L);
 
 template <typename O>
 struct TRowCompress {

@@ -7,7 +7,9 @@
 // faster than with generic tuning); set before any include, so that the
 // shared templates are compiled, and inlined, with it.
 #if defined(__x86_64__) || defined(__i386__)
+#ifndef __clang__
 #pragma GCC target("tune=icelake-server")
+#endif
 #endif
 
 #include "sponge/HlpBlake3.h"
@@ -18,7 +20,9 @@
 // "undefined" value, which -Wuninitialized reports once they are inlined.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 #pragma GCC diagnostic pop
 
@@ -120,8 +124,8 @@ struct TRowOps {
     template <size_t R, size_t Q>
     static V Gather(TMessage ABlock)
     {
-        return _mm_setr_epi32(Word(ABlock, RowWord(R, Q, 0)), Word(ABlock, RowWord(R, Q, 1)),
-                              Word(ABlock, RowWord(R, Q, 2)), Word(ABlock, RowWord(R, Q, 3)));
+        return _mm_setr_epi32(Word(ABlock, kRowWord<R, Q, 0>), Word(ABlock, kRowWord<R, Q, 1>),
+                              Word(ABlock, kRowWord<R, Q, 2>), Word(ABlock, kRowWord<R, Q, 3>));
     }
     template <int K>
     static V Rotate(V x) { return _mm_shuffle_epi32(x, _MM_SHUFFLE((K + 3) % 4, (K + 2) % 4, (K + 1) % 4, K)); }
@@ -172,7 +176,9 @@ struct TRows<4> {
 
 /// Element p of the permute index that gathers quarter Q of round R: lane
 /// p / 4 takes from the first source (even lanes) or the second (odd).
-consteval int RowsIndex(size_t R, size_t Q, size_t p) { return (p / 4 % 2 ? 16 : 0) + RowWord(R, Q, p % 4); }
+constexpr int RowsIndex(size_t R, size_t Q, size_t p) { return (p / 4 % 2 ? 16 : 0) + RowWord(R, Q, p % 4); }
+template <size_t R, size_t Q, size_t P>
+inline constexpr int kRowsIndex = RowsIndex(R, Q, P);
 
 template <size_t L>
 struct TRowsOps : TRows<L> {
@@ -188,11 +194,12 @@ struct TRowsOps : TRows<L> {
     template <size_t R, size_t Q>
     static V Gather(const TMessage& m)
     {
+        // Each argument in parentheses: clang's intrinsic is a macro.
         const __m512i index = _mm512_setr_epi32(
-            RowsIndex(R, Q, 0), RowsIndex(R, Q, 1), RowsIndex(R, Q, 2), RowsIndex(R, Q, 3), RowsIndex(R, Q, 4),
-            RowsIndex(R, Q, 5), RowsIndex(R, Q, 6), RowsIndex(R, Q, 7), RowsIndex(R, Q, 8), RowsIndex(R, Q, 9),
-            RowsIndex(R, Q, 10), RowsIndex(R, Q, 11), RowsIndex(R, Q, 12), RowsIndex(R, Q, 13), RowsIndex(R, Q, 14),
-            RowsIndex(R, Q, 15));
+            (kRowsIndex<R, Q, 0>), (kRowsIndex<R, Q, 1>), (kRowsIndex<R, Q, 2>), (kRowsIndex<R, Q, 3>),
+            (kRowsIndex<R, Q, 4>), (kRowsIndex<R, Q, 5>), (kRowsIndex<R, Q, 6>), (kRowsIndex<R, Q, 7>),
+            (kRowsIndex<R, Q, 8>), (kRowsIndex<R, Q, 9>), (kRowsIndex<R, Q, 10>), (kRowsIndex<R, Q, 11>),
+            (kRowsIndex<R, Q, 12>), (kRowsIndex<R, Q, 13>), (kRowsIndex<R, Q, 14>), (kRowsIndex<R, Q, 15>));
         if constexpr (L == 2) {
             return _mm512_castsi512_si256(_mm512_permutex2var_epi32(m.P[0], index, m.P[1]));
         } else {

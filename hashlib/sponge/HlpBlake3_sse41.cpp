@@ -71,10 +71,10 @@ struct TOps {
     template <size_t R, size_t Q>
     static V Gather(TMessage ABlock)
     {
-        return _mm_setr_epi32(static_cast<int>(Word(ABlock, RowWord(R, Q, 0))),
-                              static_cast<int>(Word(ABlock, RowWord(R, Q, 1))),
-                              static_cast<int>(Word(ABlock, RowWord(R, Q, 2))),
-                              static_cast<int>(Word(ABlock, RowWord(R, Q, 3))));
+        return _mm_setr_epi32(static_cast<int>(Word(ABlock, kRowWord<R, Q, 0>)),
+                              static_cast<int>(Word(ABlock, kRowWord<R, Q, 1>)),
+                              static_cast<int>(Word(ABlock, kRowWord<R, Q, 2>)),
+                              static_cast<int>(Word(ABlock, kRowWord<R, Q, 3>)));
     }
     template <int K>
     static V Rotate(V x) { return _mm_shuffle_epi32(x, _MM_SHUFFLE((K + 3) % 4, (K + 2) % 4, (K + 1) % 4, K)); }
