@@ -180,6 +180,8 @@ const TLargeCase kCases[] = {
     {"Blake3_256", 74, [](const std::string& APath) { return FirstWord("b3sum '" + APath + "'"); }},
 };
 
+void PrintTo(const TLargeCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
 } // namespace
 
 // The reference itself, on a file small enough to check bit by bit.

@@ -41,6 +41,11 @@ std::vector<std::string> LoggedMessages(const fs::path& ALog)
     return messages;
 }
 
+std::string Refused(const std::string& APath, const char* AKind)
+{
+    return "Cannot open file \"" + APath + "\": not a regular file (" + AKind + ")";
+}
+
 std::string Md5Hex(const std::string& AText)
 {
     std::string hex = THashFactory::CreateMD5()->ComputeBytes(TBytes(AText.begin(), AText.end()))->ToString(false);
@@ -141,10 +146,10 @@ TEST_F(CommandLineRunTest, PipesDevicesAndKernelFiles)
     std::ifstream in("/proc/version", std::ios::binary);
     const std::string version((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<TRunCase> cases = {
-        {{"MD5", fifo.string()}, {}, true, "", fifo.string()},
-        {{"CRC32", "/dev/zero"}, {}, true, "", "/dev/zero"},
-        {{"SHA-1", "/dev/urandom"}, {}, true, "", "/dev/urandom"},
-        {{fifo.string()}, {}, true, "", fifo.string()},
+        {{"MD5", fifo.string()}, {}, true, "", fifo.string(), Refused(fifo.string(), "a pipe")},
+        {{"CRC32", "/dev/zero"}, {}, true, "", "/dev/zero", Refused("/dev/zero", "a character device")},
+        {{"SHA-1", "/dev/urandom"}, {}, true, "", "/dev/urandom", Refused("/dev/urandom", "a character device")},
+        {{fifo.string()}, {}, true, "", fifo.string(), Refused(fifo.string(), "a pipe")},
     };
     if (!version.empty()) cases.push_back({{"MD5", "/proc/version"}, {}, false, Md5Hex(version), "/proc/version"});
     for (const TRunCase& c : cases) Run(c);

@@ -198,6 +198,8 @@ IHashPtr CreateVariant(const TVariant& AVariant)
     return create ? create() : nullptr;
 }
 
+void PrintTo(const TVariant* AVariant, std::ostream* AOut) { *AOut << AVariant->Id; }
+
 std::vector<const TVariant*> AllVariants()
 {
     std::vector<const TVariant*> all;

@@ -39,20 +39,19 @@ bool Is(const char* AVariable, const char* APath)
 std::atomic<bool> vanished{false}, shrunk{false};
 std::atomic<int> shrinkFd{-1};
 
-void BeforeOpen(const char* APath)
-{
-    if (Is("QUILLSUM_PROBE_VANISH", APath) && !vanished.exchange(true)) ::unlink(APath);
-}
-
-int AfterOpen(const char* APath, int AFd)
-{
-    if (AFd >= 0 && Is("QUILLSUM_PROBE_SHRINK", APath) && !shrunk) shrinkFd = AFd;
-    return AFd;
-}
-
 mode_t ModeOf(int AFlags, va_list AArgs)
 {
     return (AFlags & (O_CREAT | O_TMPFILE)) ? static_cast<mode_t>(va_arg(AArgs, int)) : 0;
+}
+
+using TOpen = int (*)(const char*, int, ...);
+
+int Open(TOpen ANext, const char* APath, int AFlags, mode_t AMode)
+{
+    if (Is("QUILLSUM_PROBE_VANISH", APath) && !vanished.exchange(true)) ::unlink(APath);
+    const int fd = ANext(APath, AFlags, AMode);
+    if (fd >= 0 && Is("QUILLSUM_PROBE_SHRINK", APath) && !shrunk) shrinkFd = fd;
+    return fd;
 }
 
 } // namespace
@@ -65,9 +64,8 @@ int open(const char* APath, int AFlags, ...)
     va_start(args, AFlags);
     const mode_t mode = ModeOf(AFlags, args);
     va_end(args);
-    BeforeOpen(APath);
-    static const auto next = Next<int (*)(const char*, int, ...)>("open");
-    return AfterOpen(APath, next(APath, AFlags, mode));
+    static const auto next = Next<TOpen>("open");
+    return Open(next, APath, AFlags, mode);
 }
 
 int open64(const char* APath, int AFlags, ...)
@@ -76,9 +74,8 @@ int open64(const char* APath, int AFlags, ...)
     va_start(args, AFlags);
     const mode_t mode = ModeOf(AFlags, args);
     va_end(args);
-    BeforeOpen(APath);
-    static const auto next = Next<int (*)(const char*, int, ...)>("open64");
-    return AfterOpen(APath, next(APath, AFlags, mode));
+    static const auto next = Next<TOpen>("open64");
+    return Open(next, APath, AFlags, mode);
 }
 
 ssize_t read(int AFd, void* ABuffer, size_t ACount)
