@@ -413,7 +413,7 @@ TEST_P(AlgorithmProperties, ComputeFileEqualsComputeBytesAroundTheBufferSize)
         const size_t b = static_cast<size_t>(buffer);
         for (size_t size : {size_t{0}, size_t{1}, b - 1, b, b + 1, 2 * b}) {
             const TBytes msg = Mod251(size);
-            const std::string path = dir.File("m" + std::to_string(size), msg);
+            const std::string path = dir.File(std::to_string(size) + ".bin", msg);
             EXPECT_EQ(h->ComputeFile(path, 0, -1)->ToString(), h->ComputeBytes(msg)->ToString())
                 << "buffer " << buffer << " size " << size;
             EXPECT_EQ(h->ComputeFile(path, 0, static_cast<int64_t>(size))->ToString(), Digest(msg))

@@ -7,6 +7,7 @@
 #include "md/HlpMD5.h"
 #include "md/HlpSHA0.h"
 #include "md/HlpSHA1.h"
+#include "DigestChecks.h"
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
@@ -209,12 +210,7 @@ TEST(MDFamily, ShaMatchesTextbookForm)
 
 TEST(MDFamily, RandomSplitsMatchOpenSsl)
 {
-    std::mt19937 rng(20240601);
-    const TBytes data = [&] {
-        TBytes b(2100);
-        for (uint8_t& x : b) x = static_cast<uint8_t>(rng());
-        return b;
-    }();
+    uint32_t seed = 20240601;
     for (const TAlgorithm& a : kAlgorithms) {
         if (!a.Md) continue;
         const EVP_MD* md = a.Md();
@@ -222,25 +218,16 @@ TEST(MDFamily, RandomSplitsMatchOpenSsl)
             std::fprintf(stderr, "note: OpenSSL offers no %s here, not compared\n", a.ClassName);
             continue;
         }
-        auto h = Create(a.Factory);
-        for (int round = 0; round < 3000; ++round) {
-            const size_t length = rng() % 2001;
-            const size_t offset = rng() % 64; // start anywhere, not only at the array's start
-            h->Initialize();
-            size_t at = 0;
-            while (at < length) {
-                // Mostly small pieces, sometimes several blocks at once.
-                const size_t piece = (rng() % 4 == 0) ? rng() % 400 : rng() % 70;
-                const size_t n = std::min(piece, length - at);
-                if (rng() % 2)
-                    h->TransformBytes(data, static_cast<int32_t>(offset + at), static_cast<int32_t>(n));
-                else
-                    h->TransformUntyped(data.data() + offset + at, static_cast<int64_t>(n));
-                at += n;
-            }
-            ASSERT_EQ(Lower(h->TransformFinal()->ToString()), OpenSslHex(md, data.data() + offset, length))
-                << a.ClassName << " length " << length << " offset " << offset << " round " << round;
-        }
+        digestchecks::ExpectRandomSplitsMatch(
+            [&] { return Create(a.Factory); },
+            [md](const uint8_t* AData, size_t ALength) {
+                uint8_t digest[EVP_MAX_MD_SIZE];
+                unsigned int length = 0;
+                if (EVP_Digest(AData, ALength, digest, &length, md, nullptr) != 1)
+                    throw std::runtime_error("EVP_Digest failed");
+                return TBytes(digest, digest + length);
+            },
+            seed++, 3000, 2000);
     }
 }
 
