@@ -11,9 +11,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <memory>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -187,7 +187,7 @@ std::string LineBreakOf(std::string_view AText)
     return "\n";
 }
 
-void WriteAll(int AFd, const std::string& AText, const std::string& AFileName)
+void WriteAll(int AFd, const std::string& AText, const std::string& ACannot)
 {
     const char* p = AText.data();
     size_t left = AText.size();
@@ -195,26 +195,138 @@ void WriteAll(int AFd, const std::string& AText, const std::string& AFileName)
         const ssize_t n = ::write(AFd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw EIniFileError("Cannot write settings file \"" + AFileName + "\": " + ErrorText(errno));
+            throw EIniFileError(ACannot + ErrorText(errno));
         }
         p += n;
         left -= static_cast<size_t>(n);
     }
 }
 
-// Writes through a temporary file in the same folder and renames it over the
-// target, so an interrupted write never leaves half a file behind.
-void SaveText(const std::string& AFileName, const std::string& AText)
+// From offset 0; false with errno set on failure.
+bool WriteAt(int AFd, const std::string& AText)
 {
-    std::string target = AFileName;
-    struct stat lst {};
-    if (::lstat(target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        // Keep the link: replace the file it points at.
-        std::unique_ptr<char, decltype(&std::free)> real(::realpath(target.c_str(), nullptr), &std::free);
-        if (real) target = real.get();
+    size_t done = 0;
+    while (done < AText.size()) {
+        const ssize_t n = ::pwrite(AFd, AText.data() + done, AText.size() - done, static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
     }
+    return true;
+}
 
+struct TFd {
+    int Fd;
+    ~TFd()
+    {
+        if (Fd >= 0) ::close(Fd);
+    }
+};
+
+// The file a chain of symbolic links ends at, whether it exists or not: a
+// save writes there and leaves the links as they are.
+std::string LinkTarget(const std::string& AFileName, const std::string& ACannot)
+{
+    std::string path = AFileName;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0) throw EIniFileError(ACannot + ErrorText(errno));
+        target.resize(static_cast<size_t>(n));
+        if (target.empty() || target[0] != '/') {
+            const size_t slash = path.rfind('/');
+            if (slash != std::string::npos) target = path.substr(0, slash + 1) + target;
+        }
+        path = std::move(target);
+    }
+    throw EIniFileError(ACannot + ErrorText(ELOOP));
+}
+
+// The group a new file in AFolder gets: the folder's when it passes its
+// group on, else this process's.
+gid_t NewFileGroup(const std::string& AFolder)
+{
+    struct stat st {};
+    if (::stat(AFolder.c_str(), &st) == 0 && (st.st_mode & S_ISGID)) return st.st_gid;
+    return ::getegid();
+}
+
+// Writes a new file beside ATarget and renames it over it, so the old text
+// stays whole until the new one is complete. AOld is the file it replaces
+// (null: none). False, with AError, when the road cannot be taken: the
+// folder takes no new file, or the new file would not get AOld's owner.
+bool ReplaceFile(const std::string& ATarget, const std::string& AText, const struct stat* AOld,
+                 const std::string& ACannot, int& AError)
+{
+    std::string temp = ATarget + ".XXXXXX";
+    TFd fd{::mkstemp(temp.data())};
+    if (fd.Fd < 0) {
+        AError = errno;
+        return false;
+    }
+    struct stat made {};
+    if (AOld && (::fstat(fd.Fd, &made) != 0 || made.st_uid != AOld->st_uid || made.st_gid != AOld->st_gid)) {
+        ::unlink(temp.c_str());
+        AError = 0;
+        return false;
+    }
+    try {
+        WriteAll(fd.Fd, AText, ACannot);
+        if (::fchmod(fd.Fd, AOld ? AOld->st_mode & 07777 : 0644) != 0 || ::fsync(fd.Fd) != 0)
+            throw EIniFileError(ACannot + ErrorText(errno));
+        const int closing = fd.Fd;
+        fd.Fd = -1;
+        if (::close(closing) != 0) throw EIniFileError(ACannot + ErrorText(errno));
+        if (::rename(temp.c_str(), ATarget.c_str()) != 0) throw EIniFileError(ACannot + ErrorText(errno));
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+    return true;
+}
+
+// Writes the new text over the old in the file itself, which keeps its
+// owner, links and attributes. Space for a longer text is reserved first,
+// and a failed write puts the old text back, so the file holds one of the
+// two unless the disk fails mid-write.
+void RewriteInPlace(const std::string& ATarget, const std::string& AText, const std::string& AOld,
+                    const std::string& ACannot)
+{
+    TFd fd{::open(ATarget.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    if (fd.Fd < 0) throw EIniFileError(ACannot + ErrorText(errno));
+    struct stat st {};
+    if (::fstat(fd.Fd, &st) != 0) throw EIniFileError(ACannot + ErrorText(errno));
+    if (!S_ISREG(st.st_mode)) throw EIniFileError(ACannot + "not a regular file");
+    const auto size = static_cast<size_t>(st.st_size);
+    if (AText.size() > size &&
+        ::fallocate(fd.Fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(AText.size())) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS)
+        throw EIniFileError(ACannot + ErrorText(errno));
+    const auto restore = [&](int AError) {
+        if (WriteAt(fd.Fd, AOld)) (void)::ftruncate(fd.Fd, static_cast<off_t>(AOld.size()));
+        return EIniFileError(ACannot + ErrorText(AError));
+    };
+    if (!WriteAt(fd.Fd, AText)) throw restore(errno);
+    // A shorter text: its end is cut only once it is all written.
+    if (AText.size() < size && ::ftruncate(fd.Fd, static_cast<off_t>(AText.size())) != 0) throw restore(errno);
+    if (::fsync(fd.Fd) != 0) throw EIniFileError(ACannot + ErrorText(errno));
+    const int closing = fd.Fd;
+    fd.Fd = -1;
+    if (::close(closing) != 0) throw EIniFileError(ACannot + ErrorText(errno));
+}
+
+// Saves AText over the file that held AOld ("" when it was missing),
+// keeping the file's identity: see ChooseSaveRoad.
+void SaveText(const std::string& AFileName, const std::string& AText, const std::string& AOld)
+{
+    const std::string cannot = "Cannot write settings file \"" + AFileName + "\": ";
+    const std::string target = LinkTarget(AFileName, cannot);
     const std::filesystem::path path(target);
+    const std::string folder = path.has_parent_path() ? path.parent_path().string() : std::string(".");
     if (path.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(path.parent_path(), ec);
@@ -222,40 +334,31 @@ void SaveText(const std::string& AFileName, const std::string& AText)
             throw EIniFileError("Cannot create the folder of settings file \"" + AFileName + "\": " + ec.message());
     }
 
-    mode_t mode = 0644; // a new file; an existing one keeps its mode
+    int error = 0;
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
-        if (::access(target.c_str(), W_OK) != 0)
-            throw EIniFileError("Cannot write settings file \"" + AFileName + "\": " + ErrorText(errno));
-        mode = st.st_mode & 07777;
+    if (::stat(target.c_str(), &st) != 0) {
+        if (ReplaceFile(target, AText, nullptr, cannot, error)) return;
+        throw EIniFileError(cannot + "folder \"" + folder + "\": " + ErrorText(error));
     }
-
-    std::string temp = target + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) throw EIniFileError("Cannot write settings file \"" + AFileName + "\": " + ErrorText(errno));
-    try {
-        WriteAll(fd, AText, AFileName);
-        if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
-            throw EIniFileError("Cannot write settings file \"" + AFileName + "\": " + ErrorText(errno));
-        if (::close(fd) != 0) {
-            const int error = errno;
-            ::unlink(temp.c_str());
-            throw EIniFileError("Cannot write settings file \"" + AFileName + "\": " + ErrorText(error));
-        }
-    } catch (...) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        throw;
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        throw EIniFileError("Cannot write settings file \"" + AFileName + "\": " + ErrorText(error));
-    }
+    if (::access(target.c_str(), W_OK) != 0) throw EIniFileError(cannot + ErrorText(errno));
+    const bool attributes = ::listxattr(target.c_str(), nullptr, 0) > 0;
+    if (ChooseSaveRoad(st, attributes, ::geteuid(), NewFileGroup(folder)) == TSaveRoad::Replace &&
+        ReplaceFile(target, AText, &st, cannot, error))
+        return;
+    RewriteInPlace(target, AText, AOld, cannot);
 }
 } // namespace
 
-TIniContents::TIniContents(std::string AText) : FText(std::move(AText)), FUtf8(IsValidUtf8(FText)) {}
+TIniContents::TIniContents(std::string AText)
+{
+    // UTF-16 is known by its byte-order mark, which is kept as the UTF-8 one.
+    if (AText.size() >= 2 && (AText.compare(0, 2, "\xFF\xFE") == 0 || AText.compare(0, 2, "\xFE\xFF") == 0)) {
+        FEncoding = AText[0] == '\xFE' ? TIniEncoding::Utf16BE : TIniEncoding::Utf16LE;
+        FText = Utf16ToUtf8(AText, FEncoding == TIniEncoding::Utf16BE, FWellFormed);
+    } else {
+        FText = std::move(AText);
+    }
+}
 
 std::string TIniContents::ReadString(const std::string& ASection, const std::string& AKey,
                                      const std::string& ADefault) const
@@ -270,9 +373,9 @@ std::string TIniContents::ReadText(const std::string& ASection, const std::strin
 {
     TLine line;
     if (!FindEntry(FText, ASection, AKey, line)) return ADefault;
-    std::string value = FText.substr(line.ValueBegin, line.ValueEnd - line.ValueBegin);
-    // A file saved in another code page is taken as Latin-1 throughout.
-    return FUtf8 ? value : Latin1ToUtf8(value);
+    // Decided per value: one stray byte elsewhere does not change how the
+    // rest of the file reads.
+    return TextOfBytes(FText.substr(line.ValueBegin, line.ValueEnd - line.ValueBegin));
 }
 
 int32_t TIniContents::ReadInteger(const std::string& ASection, const std::string& AKey, int32_t ADefault) const
@@ -293,6 +396,17 @@ int32_t TIniContents::ReadInteger(const std::string& ASection, const std::string
 
 std::string TIniContents::WithValue(const std::string& ASection, const std::string& AKey,
                                     const std::string& AValue) const
+{
+    if (FEncoding == TIniEncoding::Bytes) return TextWithValue(ASection, AKey, AValue);
+    // Written back as it was read: no line in another encoding, and no
+    // other character changed.
+    if (!FWellFormed) throw EIniFileError("the file is not well-formed UTF-16");
+    if (!IsValidUtf8(AValue)) throw EIniFileError("a value that is not UTF-8 text cannot be stored as UTF-16");
+    return Utf8ToUtf16(TextWithValue(ASection, AKey, AValue), FEncoding == TIniEncoding::Utf16BE);
+}
+
+std::string TIniContents::TextWithValue(const std::string& ASection, const std::string& AKey,
+                                        const std::string& AValue) const
 {
     TLine entry;
     if (FindEntry(FText, ASection, AKey, entry)) {
@@ -330,6 +444,13 @@ std::string TIniContents::WithValue(const std::string& ASection, const std::stri
     return out;
 }
 
+TSaveRoad ChooseSaveRoad(const struct stat& AFile, bool AExtendedAttributes, uid_t AUser, gid_t ANewGroup)
+{
+    const bool keepsAll = S_ISREG(AFile.st_mode) && AFile.st_nlink == 1 && AFile.st_uid == AUser &&
+                          AFile.st_gid == ANewGroup && !AExtendedAttributes;
+    return keepsAll ? TSaveRoad::Replace : TSaveRoad::InPlace;
+}
+
 TIniFile::TIniFile(std::string AFileName) : FFileName(std::move(AFileName)) {}
 
 TIniContents TIniFile::Load() const
@@ -358,7 +479,13 @@ void TIniFile::WriteString(const std::string& ASection, const std::string& AKey,
         throw EIniFileError("Cannot store a line break in " + ASection + "/" + AKey + " of \"" + FFileName + "\"");
     std::string text, message;
     if (LoadText(FFileName, text, message) == TLoad::Failed) throw EIniFileError(message);
-    SaveText(FFileName, TIniContents(std::move(text)).WithValue(ASection, AKey, AValue));
+    std::string saved;
+    try {
+        saved = TIniContents(text).WithValue(ASection, AKey, AValue);
+    } catch (const EIniFileError& e) {
+        throw EIniFileError("Cannot write settings file \"" + FFileName + "\": " + e.what());
+    }
+    SaveText(FFileName, saved, text);
 }
 
 void TIniFile::WriteInteger(const std::string& ASection, const std::string& AKey, int32_t AValue)

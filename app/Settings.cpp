@@ -2,6 +2,7 @@
 
 #include "AlgorithmList.h"
 #include "IniFile.h"
+#include "Utf8Text.h"
 
 #include "core/HlpStreams.h"
 
@@ -119,6 +120,14 @@ void ListLanguageFiles(const std::string& AFolder, std::vector<std::string>& ALi
         AList.push_back(std::move(base));
     }
     ::closedir(dir);
+}
+
+std::string ChosenLanguage(const std::vector<std::string>& ANames, int ASelection, const std::string& AShown)
+{
+    if (ASelection >= 0 && static_cast<size_t>(ASelection) < ANames.size() &&
+        ValidUtf8(ANames[static_cast<size_t>(ASelection)]) == AShown)
+        return ANames[static_cast<size_t>(ASelection)];
+    return AShown;
 }
 
 TStartupSettings ReadStartupSettings()

@@ -37,6 +37,10 @@ std::string LanguageFile(const std::string& ACode);
 /// starting with '.') and that this process may write; files, links and
 /// hidden or read-only folders are listed.
 void ListLanguageFiles(const std::string& AFolder, std::vector<std::string>& AList);
+/// The code the language chooser stores: the picked item's name as its file
+/// is named (its bytes, which need not be UTF-8), so that the next start
+/// finds the file; AShown (the chooser's UTF-8 text) when nothing is picked.
+std::string ChosenLanguage(const std::vector<std::string>& ANames, int ASelection, const std::string& AShown);
 
 struct TStartupSettings {
     int Select;       // as stored; use IsSelectableIndex before applying it

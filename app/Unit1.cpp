@@ -241,11 +241,11 @@ void TForm1::FormCreate()
     const std::string& code = settings.Lang;
     LangCode = LangCode5(code);
 
-    std::vector<std::string> languages;
-    ListLanguageFiles(LanguageFolder(), languages);
+    LanguageNames.clear();
+    ListLanguageFiles(LanguageFolder(), LanguageNames);
     wxArrayString items;
     int match = wxNOT_FOUND;
-    for (const std::string& language : languages) {
+    for (const std::string& language : LanguageNames) {
         if (match == wxNOT_FOUND && SameTextAsciiFold(language, code))
             match = static_cast<int>(items.size());
         items.Add(W(language));
@@ -351,7 +351,7 @@ void TForm1::ComboBox1Change()
 
 void TForm1::ComboBox2Change()
 {
-    WriteLang(ComboBox2->GetValue().utf8_string());
+    WriteLang(ChosenLanguage(LanguageNames, ComboBox2->GetSelection(), ComboBox2->GetValue().utf8_string()));
     Dialogs().ShowMessage(lang_string(kRestartKey, kRestartDefault));
 }
 

@@ -94,6 +94,9 @@ private:
     unsigned PaintCount = 0;
     /// First five characters of the language code; messages come from its file.
     std::string LangCode;
+    /// The language chooser's items as their files are named, which need
+    /// not be UTF-8 (the chooser shows them with replacement characters).
+    std::vector<std::string> LanguageNames;
 };
 
 /// The main window, once created.

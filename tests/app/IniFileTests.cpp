@@ -1,10 +1,15 @@
 #include "AppTestSupport.h"
+#include "../Recode.h"
 #include "../Unprivileged.h"
 #include "IniFile.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <iterator>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 TEST(IniFile, NoFileGivesDefaults)
 {
@@ -133,25 +138,161 @@ TEST(IniFile, WriteFailuresThrow)
     ::chmod(dir.Path().c_str(), 0755);
     std::filesystem::create_directory(dir.File("ro"));
     ::chmod(dir.File("ro").c_str(), 0555);
+    // A new file in a folder that takes none, and a file that cannot be
+    // written in a folder that can: each message names its cause.
+    WriteFileBytes(dir.File("locked.ini"), "[HASH]\n");
+    ::chmod(dir.File("locked.ini").c_str(), 0444);
+    ::chmod(dir.Path().c_str(), 0777);
     EXPECT_TRUE(WithoutPrivileges([&] {
-        try {
-            TIniFile(dir.File("ro/x.ini")).WriteString("HASH", "LANG", "de");
-        } catch (const EIniFileError&) {
-            return true;
-        }
-        return false;
+        const auto message = [](const std::string& APath) {
+            try {
+                TIniFile(APath).WriteString("HASH", "LANG", "de");
+            } catch (const EIniFileError& e) {
+                return std::string(e.what());
+            }
+            return std::string("written");
+        };
+        const std::string cannot = "Cannot write settings file \"";
+        return message(dir.File("ro/x.ini")) ==
+                   cannot + dir.File("ro/x.ini") + "\": folder \"" + dir.File("ro") + "\": Permission denied" &&
+               message(dir.File("locked.ini")) == cannot + dir.File("locked.ini") + "\": Permission denied";
     }));
     EXPECT_FALSE(std::filesystem::exists(dir.File("ro/x.ini")));
+    EXPECT_EQ(ReadFileBytes(dir.File("locked.ini")), "[HASH]\n");
 }
 
 TEST(IniFile, WriteThroughLinkKeepsLink)
 {
+    // A link, a relative chain of two, and a link to a file not there yet,
+    // which the write creates.
     TTempDir dir;
+    std::filesystem::create_directory(dir.File("sub"));
     WriteFileBytes(dir.File("real.ini"), "[HASH]\nLANG=de\n");
     std::filesystem::create_symlink(dir.File("real.ini"), dir.File("link.ini"));
+    std::filesystem::create_symlink("../link.ini", dir.File("sub/chain.ini"));
+    std::filesystem::create_symlink("sub/new.ini", dir.File("dangling.ini"));
     TIniFile(dir.File("link.ini")).WriteInteger("HASH", "Select", 4);
-    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.ini")));
-    EXPECT_EQ(TIniFile(dir.File("real.ini")).ReadInteger("HASH", "Select", 10), 4);
+    TIniFile(dir.File("sub/chain.ini")).WriteString("HASH", "LANG", "fr");
+    TIniFile(dir.File("dangling.ini")).WriteInteger("HASH", "Select", 5);
+    for (const char* link : {"link.ini", "sub/chain.ini", "dangling.ini"})
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.File(link))) << link;
+    EXPECT_EQ(ReadFileBytes(dir.File("real.ini")), "[HASH]\nLANG=fr\nSelect=4\n");
+    EXPECT_EQ(ReadFileBytes(dir.File("sub/new.ini")), "[HASH]\nSelect=5\n");
+    std::filesystem::create_symlink("loop.ini", dir.File("loop.ini"));
+    EXPECT_THROW(TIniFile(dir.File("loop.ini")).WriteInteger("HASH", "Select", 1), EIniFileError);
+}
+
+TEST(IniFile, SaveRoadKeepsWhatOthersSeeOfTheFile)
+{
+    struct stat mine {};
+    mine.st_mode = S_IFREG | 0640;
+    mine.st_nlink = 1;
+    mine.st_uid = 1000;
+    mine.st_gid = 100;
+    struct {
+        const char* Case;
+        void (*Change)(struct stat&);
+        bool Attributes;
+        TSaveRoad Road;
+    } const kCases[] = {
+        {"own file", [](struct stat&) {}, false, TSaveRoad::Replace},
+        {"two links", [](struct stat& s) { s.st_nlink = 2; }, false, TSaveRoad::InPlace},
+        {"another owner", [](struct stat& s) { s.st_uid = 0; }, false, TSaveRoad::InPlace},
+        {"another group", [](struct stat& s) { s.st_gid = 0; }, false, TSaveRoad::InPlace},
+        {"ACL or label", [](struct stat&) {}, true, TSaveRoad::InPlace},
+        {"not a regular file", [](struct stat& s) { s.st_mode = S_IFLNK | 0777; }, false, TSaveRoad::InPlace},
+    };
+    for (const auto& c : kCases) {
+        struct stat st = mine;
+        c.Change(st);
+        EXPECT_EQ(ChooseSaveRoad(st, c.Attributes, 1000, 100), c.Road) << c.Case;
+    }
+}
+
+TEST(IniFile, WriteKeepsHardLinksOwnerAndMode)
+{
+    TTempDir dir;
+    const std::string path = dir.File("quillsum.ini"), other = dir.File("other-name.ini");
+    WriteFileBytes(path, "[HASH]\nLANG=deutsch\nSelect=12\n");
+    ::chmod(path.c_str(), 0640);
+    std::filesystem::create_hard_link(path, other);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    TIniFile(path).WriteString("HASH", "LANG", "de"); // shorter: the end is cut
+    EXPECT_EQ(ReadFileBytes(other), "[HASH]\nLANG=de\nSelect=12\n");
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+
+    if (::geteuid() != 0) GTEST_SKIP() << "changing a file's owner needs root";
+    std::filesystem::remove(other);
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    TIniFile(path).WriteInteger("HASH", "Select", 3);
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, 65534u);
+    EXPECT_EQ(after.st_gid, 65534u);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadFileBytes(path), "[HASH]\nLANG=de\nSelect=3\n");
+}
+
+TEST(IniFile, WritableFileInAFolderThatTakesNoNewFile)
+{
+    TTempDir dir;
+    const std::string folder = dir.File("ro"), path = dir.File("ro/quillsum.ini");
+    std::filesystem::create_directory(folder);
+    WriteFileBytes(path, "[HASH]\nSelect=12\n");
+    ::chmod(path.c_str(), 0666);
+    if (::geteuid() == 0) { // nobody's own, as it runs
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    }
+    ::chmod(folder.c_str(), 0555);
+    ::chmod(dir.Path().c_str(), 0755);
+    EXPECT_TRUE(WithoutPrivileges([&] {
+        try {
+            TIniFile ini(path);
+            ini.WriteInteger("HASH", "Select", 3);
+            ini.WriteInteger("POSITION", "TOP", 100);
+            return ini.ReadInteger("HASH", "Select", 10) == 3 && ini.ReadInteger("POSITION", "TOP", 0) == 100;
+        } catch (const EIniFileError&) {
+            return false;
+        }
+    }));
+    EXPECT_EQ(ReadFileBytes(path), "[HASH]\nSelect=3\n\n[POSITION]\nTOP=100\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(IniFile, WriteThatFailsMidwayLeavesTheOldText)
+{
+    // A file-size limit stops each write part-way: the old text stays, on
+    // the road that replaces the file and on the one that rewrites it.
+    TTempDir dir;
+    const std::string path = dir.File("quillsum.ini");
+    const std::string old = "[HASH]\nLANG=de\nSelect=12\n";
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked);
+        WriteFileBytes(path, old);
+        if (linked) std::filesystem::create_hard_link(path, dir.File("second.ini"));
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit limit = {old.size() + 8, old.size() + 8};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+            try {
+                TIniFile(path).WriteString("HASH", "LANG", std::string(200, 'x'));
+            } catch (const EIniFileError& e) {
+                ::_exit(std::string(e.what()).find("File too large") != std::string::npos ? 0 : 3);
+            }
+            ::_exit(1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(ReadFileBytes(path), old);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()),
+                  linked ? 2 : 1);
+        std::filesystem::remove(dir.File("second.ini"));
+    }
 }
 
 TEST(IniFile, WriteChangesOnlyItsLine)
@@ -248,19 +389,57 @@ TEST(IniFile, LineBreakInAValueIsRefused)
     EXPECT_EQ(ReadFileBytes(path), "[HASH]\nLANG=de\n");
 }
 
-TEST(IniFile, TextOfAFileThatIsNotUtf8IsLatin1)
+TEST(IniFile, TextIsDecodedPerValue)
 {
+    // A UTF-8 file with one stray byte in a comment, and values saved by a
+    // Windows editor: each value is UTF-8 when it is valid UTF-8, else
+    // Windows-1252.
     TTempDir dir;
-    // "Öffnen" and "Schließen" saved as Latin-1, and the same as UTF-8.
-    WriteFileBytes(dir.File("latin1.ini"), "[MAIN]\nOpen=&\xD6" "ffnen\nClose=Schlie\xDF" "en\nFile=Datei\n");
-    WriteFileBytes(dir.File("utf8.ini"), "[MAIN]\nOpen=&\xC3\x96" "ffnen\n");
-    const TIniContents latin1 = TIniFile(dir.File("latin1.ini")).Load();
-    EXPECT_EQ(latin1.ReadText("MAIN", "Open", ""), "&\xC3\x96" "ffnen");
-    EXPECT_EQ(latin1.ReadText("MAIN", "Close", ""), "Schlie\xC3\x9F" "en");
-    EXPECT_EQ(latin1.ReadText("MAIN", "File", ""), "Datei");
-    EXPECT_EQ(latin1.ReadString("MAIN", "Open", ""), "&\xD6" "ffnen"); // the bytes as stored
-    EXPECT_EQ(latin1.ReadText("MAIN", "Missing", "dflt"), "dflt");
-    EXPECT_EQ(TIniFile(dir.File("utf8.ini")).Load().ReadText("MAIN", "Open", ""), "&\xC3\x96" "ffnen");
+    WriteFileBytes(dir.File("de.ini"), "; stray \xFF\n[MAIN]\nOpen=&\xC3\x96" "ffnen\nClose=Schlie\xDF" "en\n"
+                                       "Compare=\x84Vergleichen\x93\nFile=Datei\n[Program]\nHashok=5 \x80\n");
+    const TIniContents de = TIniFile(dir.File("de.ini")).Load();
+    EXPECT_EQ(de.ReadText("MAIN", "Open", ""), "&\xC3\x96" "ffnen");
+    EXPECT_EQ(de.ReadText("MAIN", "Close", ""), "Schlie\xC3\x9F" "en");
+    EXPECT_EQ(de.ReadText("MAIN", "Compare", ""), "\xE2\x80\x9EVergleichen\xE2\x80\x9C");
+    EXPECT_EQ(de.ReadText("Program", "Hashok", ""), "5 \xE2\x82\xAC");
+    EXPECT_EQ(de.ReadText("MAIN", "File", ""), "Datei");
+    EXPECT_EQ(de.ReadString("MAIN", "Close", ""), "Schlie\xDF" "en"); // the bytes as stored
+    EXPECT_EQ(de.ReadText("MAIN", "Missing", "dflt"), "dflt");
+}
+
+TEST(IniFile, Utf16FileIsReadAndWrittenBackInUtf16)
+{
+    const std::string before = "\xEF\xBB\xBF; Einstellungen \xE2\x82\xAC\r\n[HASH]\r\nLANG=d\xC3\xA9\r\nSelect=3\r\n";
+    const std::string after = "\xEF\xBB\xBF; Einstellungen \xE2\x82\xAC\r\n[HASH]\r\nLANG=d\xC3\xA9\r\nSelect=12\r\n"
+                              "\r\n[POSITION]\r\nTOP=7\r\n";
+    TTempDir dir;
+    const std::string path = dir.File("quillsum.ini");
+    for (const char* encoding : {"UTF-16LE", "UTF-16BE"}) {
+        SCOPED_TRACE(encoding);
+        WriteFileBytes(path, Recode(before, encoding));
+        TIniFile ini(path);
+        EXPECT_EQ(ini.ReadString("HASH", "LANG", "EN"), "d\xC3\xA9");
+        EXPECT_EQ(ini.ReadInteger("HASH", "Select", 10), 3);
+        EXPECT_EQ(ini.Load().ReadText("HASH", "LANG", ""), "d\xC3\xA9");
+        ini.WriteInteger("HASH", "Select", 12);
+        ini.WriteInteger("POSITION", "TOP", 7);
+        EXPECT_EQ(ReadFileBytes(path), Recode(after, encoding));
+
+        // What UTF-16 cannot hold unchanged is refused, the file left as it was.
+        EXPECT_THROW(ini.WriteString("HASH", "LANG", "d\xE9"), EIniFileError);
+        EXPECT_EQ(ReadFileBytes(path), Recode(after, encoding));
+    }
+    // A lone surrogate reads as U+FFFD; a write would change it, so none is made.
+    const std::string broken = std::string("\xFF\xFE[\0H\0]\0\n\0L\0=\0\x00\xD8\n\0", 18);
+    WriteFileBytes(path, broken);
+    EXPECT_EQ(TIniFile(path).ReadString("H", "L", ""), "\xEF\xBF\xBD");
+    try {
+        TIniFile(path).WriteInteger("H", "S", 1);
+        ADD_FAILURE() << "written";
+    } catch (const EIniFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot write settings file \"" + path + "\": the file is not well-formed UTF-16");
+    }
+    EXPECT_EQ(ReadFileBytes(path), broken);
 }
 
 TEST(IniFile, PipeOrDeviceAsTheFileDoesNotHang)

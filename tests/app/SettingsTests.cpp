@@ -234,6 +234,24 @@ TEST_F(SettingsTest, LanguageTextThatCannotBeShownGivesTheDefault)
     }
 }
 
+TEST(SettingsChooser, ChosenLanguageIsTheNameOfItsFile)
+{
+    const std::vector<std::string> names = {"de", "d\xE9", "caf\xC3\xA9"};
+    struct {
+        int Selection;
+        const char* Shown;
+        const char* Stored;
+    } const kCases[] = {
+        {1, "d\xEF\xBF\xBD", "d\xE9"}, // the name's byte, not U+FFFD
+        {2, "caf\xC3\xA9", "caf\xC3\xA9"},
+        {0, "de", "de"},
+        {-1, "fr", "fr"},
+        {3, "x", "x"},
+        {0, "other", "other"}, // the shown text is not the item's
+    };
+    for (const auto& c : kCases) EXPECT_EQ(ChosenLanguage(names, c.Selection, c.Shown), c.Stored) << c.Selection;
+}
+
 TEST(SettingsExeDir, RealFolderEndsWithSlash)
 {
     SetExeDirForTesting("");

@@ -1,4 +1,5 @@
 #include "Utf8Text.h"
+#include "../Recode.h"
 
 #include <gtest/gtest.h>
 
@@ -67,12 +68,57 @@ TEST(Utf8Text, RandomBytesAlwaysComeOutValid)
     }
 }
 
-TEST(Utf8Text, Latin1)
+TEST(Utf8Text, Windows1252AgainstIconv)
 {
-    EXPECT_EQ(Latin1ToUtf8("abc"), "abc");
-    EXPECT_EQ(Latin1ToUtf8("\xD6" "ffnen \xDF\xFF\x80"), "\xC3\x96" "ffnen \xC3\x9F\xC3\xBF\xC2\x80");
-    std::string all;
-    for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
-    EXPECT_TRUE(IsValidUtf8(Latin1ToUtf8(all)));
-    EXPECT_EQ(Latin1ToUtf8(all).size(), 128u + 2 * 128u);
+    // Every byte: iconv knows the 27 printable characters at 0x80-0x9F; the
+    // five it leaves unassigned (0x81 0x8D 0x8F 0x90 0x9D) stay the Latin-1
+    // control of their code.
+    for (int c = 0; c < 256; ++c) {
+        SCOPED_TRACE(c);
+        const std::string byte(1, static_cast<char>(c));
+        const bool unassigned = c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+        EXPECT_EQ(Windows1252ToUtf8(byte), Recode(byte, "UTF-8", unassigned ? "ISO-8859-1" : "WINDOWS-1252"));
+    }
+    EXPECT_EQ(Windows1252ToUtf8("\x84Vergleichen\x93 5 \x80"),
+              "\xE2\x80\x9EVergleichen\xE2\x80\x9C 5 \xE2\x82\xAC");
+}
+
+TEST(Utf8Text, TextOfBytesKeepsUtf8AndDecodesTheRest)
+{
+    EXPECT_EQ(TextOfBytes("&\xC3\x96" "ffnen"), "&\xC3\x96" "ffnen");
+    EXPECT_EQ(TextOfBytes("&\xD6" "ffnen"), "&\xC3\x96" "ffnen");
+    EXPECT_EQ(TextOfBytes("\xE2\x82\xAC \x80"), "\xC3\xA2\xE2\x80\x9A\xC2\xAC \xE2\x82\xAC"); // mixed: all 1252
+    EXPECT_EQ(TextOfBytes(""), "");
+}
+
+TEST(Utf8Text, Utf16BothWaysAgainstIconv)
+{
+    // ASCII, Latin-1, the BMP's top and a pair of surrogates (U+1F600).
+    const std::string text = "\xEF\xBB\xBF[MAIN]\r\nOpen=&\xC3\x96" "ffnen \xE2\x82\xAC \xEF\xBF\xBF \xF0\x9F\x98\x80\r\n";
+    for (const bool big : {false, true}) {
+        SCOPED_TRACE(big);
+        const std::string utf16 = Recode(text, big ? "UTF-16BE" : "UTF-16LE");
+        bool wellFormed = false;
+        EXPECT_EQ(Utf16ToUtf8(utf16, big, wellFormed), text);
+        EXPECT_TRUE(wellFormed);
+        EXPECT_EQ(Utf8ToUtf16(text, big), utf16);
+    }
+}
+
+TEST(Utf8Text, Utf16ThatIsNotWellFormed)
+{
+    struct {
+        std::string Bytes; // little-endian
+        std::string Text;
+    } const kCases[] = {
+        {std::string("a\0\x00\xD8", 4), "a" + kR},             // a high surrogate at the end
+        {std::string("\x00\xDC" "b\0", 4), kR + "b"},          // a low one alone
+        {std::string("\x00\xD8\x00\xD8\x00\xDC", 6), kR + "\xF0\x90\x80\x80"},
+        {std::string("a\0b", 3), "a" + kR},                    // an odd last byte
+    };
+    for (const auto& c : kCases) {
+        bool wellFormed = true;
+        EXPECT_EQ(Utf16ToUtf8(c.Bytes, false, wellFormed), c.Text);
+        EXPECT_FALSE(wellFormed);
+    }
 }

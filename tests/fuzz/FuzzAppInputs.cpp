@@ -59,7 +59,14 @@ void IniText(fuzz::TInput& AIn)
     (void)contents.ReadText(section, key, "d");
     (void)contents.ReadInteger(section, key, 7);
     const std::string before = contents.ReadString("HASH", "LANG", "\x01");
-    const std::string written = contents.WithValue(section, key, value);
+    std::string written;
+    try {
+        written = contents.WithValue(section, key, value);
+    } catch (const EIniFileError&) {
+        // UTF-16 that cannot be written back unchanged
+        if (contents.Encoding() == TIniEncoding::Bytes) fuzz::Fail("a byte file refused a value");
+        return;
+    }
     // A plain key and a value without line breaks (the file class refuses
     // those) read back as stored, without the blanks around the value, and
     // the write leaves another key as it was.

@@ -31,16 +31,6 @@ struct TRunCase {
     TRunOptions Options = {};
 };
 
-/// The texts of the message boxes the probe saw, in order.
-std::vector<std::string> LoggedMessages(const fs::path& ALog)
-{
-    std::vector<std::string> messages;
-    const std::string text = ReadFile(ALog);
-    for (size_t at = 0, end; (end = text.find("\n--\n", at)) != std::string::npos; at = end + 4)
-        messages.push_back(text.substr(at, end - at));
-    return messages;
-}
-
 std::string Refused(const std::string& APath, const char* AKind)
 {
     return "Cannot open file \"" + APath + "\": not a regular file (" + AKind + ")";

@@ -40,6 +40,16 @@ inline std::optional<std::string> ClipboardText()
     return Utf8(data.GetText());
 }
 
+/// The texts of the message boxes the probe saw, in order.
+inline std::vector<std::string> LoggedMessages(const fs::path& ALog)
+{
+    std::vector<std::string> messages;
+    const std::string text = ReadFile(ALog);
+    for (size_t at = 0, end; (end = text.find("\n--\n", at)) != std::string::npos; at = end + 4)
+        messages.push_back(text.substr(at, end - at));
+    return messages;
+}
+
 struct TRunOptions {
     /// The program's working folder ("": this process's).
     std::string WorkDir;
