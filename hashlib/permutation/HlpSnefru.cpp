@@ -574,11 +574,11 @@ void BuildSBoxes()
     for (int b = 0; b < kBoxCount; ++b) std::copy(std::begin(kStandardSBoxes[b]), std::end(kStandardSBoxes[b]), GSBoxes[b]);
 }
 
-const bool registered = THashLibStartup::RegisterTables(THashLibStartup::TTableStep::Snefru, &BuildSBoxes, nullptr);
-
 // Also when the start-up ran before this unit's registration (an object
 // made by another unit's static initialiser).
 void EnsureBuilt() { THashLibStartup::EnsureTables(THashLibStartup::TTableStep::Snefru, &BuildSBoxes); }
+
+const bool registered = THashLibStartup::RegisterTables(THashLibStartup::TTableStep::Snefru, &BuildSBoxes, nullptr);
 
 // One step of a round: the low byte of word k picks the S-box entry that
 // changes both neighbours. Steps 0, 1, 4, 5, ... use the pass's first box.
