@@ -23,4 +23,5 @@ export DISPLAY=":$(head -n1 "$displayfile")"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" "$@"
 cd "$root"
+[ $# -gt 0 ] || "$root/scripts/tsan.sh"
 [ $# -gt 0 ] || "$root/scripts/fuzz.sh" 60

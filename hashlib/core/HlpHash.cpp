@@ -13,6 +13,17 @@ namespace HashLib {
 namespace {
 constexpr int32_t kDefaultChunk = 65536;
 
+// A caller's stream could return any count: one outside 0..AAsked would
+// have the bytes outside the buffer hashed.
+int64_t CheckedRead(TStream& AStream, uint8_t* ABuffer, int64_t AAsked)
+{
+    const int64_t n = AStream.Read(ABuffer, AAsked);
+    if (n < 0 || n > AAsked)
+        throw EIndexOutOfRangeHashLibException(
+            FormatMessageText(THash::SStreamReadCountError, {std::to_string(n), std::to_string(AAsked)}));
+    return n;
+}
+
 // Inputs shorter than BufferSize still read in 64 KiB chunks.
 int64_t ChunkSize(int32_t ABufferSize, int64_t AInputLength)
 {
@@ -47,6 +58,8 @@ void THash::TransformString(const std::string& AData, const TEncoding* AEncoding
     TransformBytes(TConverters::ConvertStringToBytes(AData, AEncoding));
 }
 
+// A zero-length call is passed on (a stream's last read may be one), its
+// pointer possibly null: an empty vector's data. Each algorithm takes that.
 void THash::TransformPieces(const uint8_t* AData, size_t ALength)
 {
     if (ALength == 0) {
@@ -101,14 +114,14 @@ void THash::TransformStream(TStream* AStream, int64_t ALength)
     if (ALength < 0) {
         int64_t n;
         do {
-            n = AStream->Read(buffer.data(), chunk);
+            n = CheckedRead(*AStream, buffer.data(), chunk);
             TransformPieces(buffer.data(), static_cast<size_t>(n));
         } while (n == chunk);
         return;
     }
     int64_t total = 0;
     while (true) {
-        const int64_t n = AStream->Read(buffer.data(), chunk);
+        const int64_t n = CheckedRead(*AStream, buffer.data(), chunk);
         if (total + n >= ALength) {
             TransformPieces(buffer.data(), static_cast<size_t>(ALength - total));
             return;

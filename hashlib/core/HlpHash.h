@@ -14,6 +14,7 @@ public:
     static constexpr const char* SInvalidBufferSize = "BufferSize must be greater than zero";
     static constexpr const char* SAStreamNilError = "AStream cannot be nil";
     static constexpr const char* SReadBeyondStreamEndError = "Cannot read beyond stream end";
+    static constexpr const char* SStreamReadCountError = "Stream read returned %d bytes where 0 to %d were asked for";
     static constexpr const char* SFileNotFound = "File \"%s\" not found";
     static constexpr const char* SCloneNotImplemented = "Clone function not implemented for \"%s\" hash";
     static constexpr const char* SIndexOutOfRange = "Index %0:d is outside an array of %1:d bytes";

@@ -1,5 +1,6 @@
 #include "core/HlpHashLibStartup.h"
 
+#include <atomic>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
@@ -12,18 +13,29 @@ namespace {
 struct TTableSlot {
     void (*Build)() = nullptr;
     void (*Free)() = nullptr;
+    std::once_flag Built;
     THashLibStartup::TStepReport Report;
 };
 
-// A function-local array: registrations come from static initialisers of
-// other units, which may run before this unit's own.
+// Function-local statics: registrations and first uses come from static
+// initialisers of other units, which may run before this unit's own.
 TTableSlot* Slots()
 {
     static TTableSlot slots[THashLibStartup::kTableStepCount];
     return slots;
 }
 
-bool GInitialized = false;
+// Guards the reports and the count of builds so far.
+std::mutex& ReportLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+int GBuildsDone = 0;
+
+// Release and acquire: a true also publishes the tables the start-up built.
+std::atomic<bool> GInitialized{false};
 
 void FreeTables()
 {
@@ -36,19 +48,14 @@ void RunSteps()
     // Byte strings and file names are UTF-8 text. Only the character type
     // changes: number formatting stays as the C locale has it.
     if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "");
-    int order = 0;
+    // The steps registered by now; a unit registered later builds its
+    // tables at its first use.
     for (int i = 0; i < THashLibStartup::kTableStepCount; ++i) {
         TTableSlot& slot = Slots()[i];
-        if (!slot.Build) continue;
-        const auto start = std::chrono::steady_clock::now();
-        slot.Build();
-        const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-        slot.Report.Order = order++;
-        ++slot.Report.Runs;
-        slot.Report.Microseconds = took.count();
+        if (slot.Build) THashLibStartup::EnsureTables(static_cast<THashLibStartup::TTableStep>(i), slot.Build);
     }
     std::atexit(FreeTables);
-    GInitialized = true;
+    GInitialized.store(true, std::memory_order_release);
 }
 
 } // namespace
@@ -61,9 +68,13 @@ void Initialize()
     std::call_once(once, RunSteps);
 }
 
-bool IsInitialized() { return GInitialized; }
+bool IsInitialized() { return GInitialized.load(std::memory_order_acquire); }
 
-TStepReport StepReport(TTableStep AStep) { return Slots()[static_cast<int>(AStep)].Report; }
+TStepReport StepReport(TTableStep AStep)
+{
+    std::lock_guard<std::mutex> guard(ReportLock());
+    return Slots()[static_cast<int>(AStep)].Report;
+}
 
 bool RegisterTables(TTableStep AStep, void (*ABuild)(), void (*AFree)())
 {
@@ -71,6 +82,20 @@ bool RegisterTables(TTableStep AStep, void (*ABuild)(), void (*AFree)())
     slot.Build = ABuild;
     slot.Free = AFree;
     return true;
+}
+
+void EnsureTables(TTableStep AStep, void (*ABuild)())
+{
+    TTableSlot& slot = Slots()[static_cast<int>(AStep)];
+    std::call_once(slot.Built, [&] {
+        const auto start = std::chrono::steady_clock::now();
+        ABuild();
+        const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+        std::lock_guard<std::mutex> guard(ReportLock());
+        slot.Report.Order = GBuildsDone++;
+        ++slot.Report.Runs;
+        slot.Report.Microseconds = took.count();
+    });
 }
 
 } // namespace THashLibStartup

@@ -10,9 +10,13 @@
 //     const bool registered = THashLibStartup::RegisterTables(
 //         THashLibStartup::TTableStep::WhirlPool, &BuildTables, &FreeTables);
 //
-// and its constructor calls Initialize(), so that no object ever runs on
-// tables that were not built, even in a program that forgot to start the
-// library.
+// and its constructor calls Initialize() and then
+// EnsureTables(TTableStep::WhirlPool, &BuildTables). Each step is built
+// once, by whichever comes first, so no object ever runs on tables that
+// were not built: not in a program that forgot to start the library, and
+// not for an object made by a static initialiser before the unit's own
+// registration ran (the start-up then runs without that step, and the
+// unit's first use builds it).
 
 namespace HashLib {
 
@@ -25,11 +29,13 @@ inline constexpr int kTableStepCount = 6;
 /// Runs the steps once; later calls do nothing.
 void Initialize();
 
-/// True once Initialize has run.
+/// True once Initialize has run; the tables it built are then visible to
+/// the caller's thread.
 bool IsInitialized();
 
-/// What a table step did: its place among the steps that ran (0 = first),
-/// how often its build ran and how long that took. Order -1: not run.
+/// What a table step did: its place among the table builds of the process
+/// (0 = first), whether the start-up or a first use ran it; how often its
+/// build ran (at most once) and how long that took. Order -1: not run.
 struct TStepReport {
     int Order = -1;
     int Runs = 0;
@@ -38,9 +44,15 @@ struct TStepReport {
 TStepReport StepReport(TTableStep AStep);
 
 /// Gives a table step its build and free functions (either may be null).
-/// Must be called before Initialize, as static initialisers are; returns
-/// true so that it can initialise a namespace-scope constant.
+/// Called from a static initialiser; returns true so that it can initialise
+/// a namespace-scope constant. A step registered after Initialize ran is
+/// built at its unit's first use instead.
 bool RegisterTables(TTableStep AStep, void (*ABuild)(), void (*AFree)());
+
+/// Builds a step's tables with ABuild unless the start-up or an earlier
+/// call did; returns once they are built, on any thread. A unit calls it in
+/// its constructors and in every function that hands out its tables.
+void EnsureTables(TTableStep AStep, void (*ABuild)());
 
 } // namespace THashLibStartup
 

@@ -9,7 +9,16 @@
 #include <bit>
 #include <cstring>
 
+// GCC says __SANITIZE_ADDRESS__, clang only __has_feature(address_sanitizer).
 #if defined(__SANITIZE_ADDRESS__)
+#define QUILLSUM_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLSUM_ASAN 1
+#endif
+#endif
+
+#if defined(QUILLSUM_ASAN)
 // A kept block is poisoned: a result used after its release is still caught.
 #include <sanitizer/asan_interface.h>
 #define QUILLSUM_POISON(ABlock, ASize) ASAN_POISON_MEMORY_REGION(ABlock, ASize)

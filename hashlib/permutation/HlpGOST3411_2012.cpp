@@ -136,6 +136,10 @@ void BuildTables()
 const bool registered =
     THashLibStartup::RegisterTables(THashLibStartup::TTableStep::GOST3411_2012, &BuildTables, nullptr);
 
+// Also when the start-up ran before this unit's registration (an object
+// made by another unit's static initialiser).
+void EnsureBuilt() { THashLibStartup::EnsureTables(THashLibStartup::TTableStep::GOST3411_2012, &BuildTables); }
+
 // L(P(S(x))): byte t of word i after P is byte i of word t, so word i of the
 // result gathers byte i of every word through the table of its position.
 inline void LPS(const uint64_t (&x)[8], uint64_t (&y)[8])
@@ -217,9 +221,17 @@ TGOST3411_2012::TGOST3411_2012(int32_t AHashSize, const TWords& AIV) : THash(AHa
     Initialize();
 }
 
-const uint64_t* TGOST3411_2012::LPSTable(int AIndex) { return GLPS[AIndex]; }
+const uint64_t* TGOST3411_2012::LPSTable(int AIndex)
+{
+    EnsureBuilt();
+    return GLPS[AIndex];
+}
 
-const TWords& TGOST3411_2012::RoundConstant(int AIndex) { return GRoundConstants[AIndex]; }
+const TWords& TGOST3411_2012::RoundConstant(int AIndex)
+{
+    EnsureBuilt();
+    return GRoundConstants[AIndex];
+}
 
 const char* TGOST3411_2012::ActivePath() { return SelectCompress() == &Compress ? "portable" : "avx512"; }
 
@@ -234,6 +246,8 @@ void TGOST3411_2012::Initialize()
 
 void TGOST3411_2012::TransformPtr(const uint8_t* AData, size_t ALength)
 {
+    // An empty vector's data is null: nothing to copy, not even 0 bytes.
+    if (ALength == 0) return;
     uint64_t m[8];
     const TCompressFunction compress = SelectCompress();
     auto absorb = [&](const uint8_t* ABlock) {
@@ -289,11 +303,12 @@ IHashResultPtr TGOST3411_2012::TransformFinal()
 
 namespace {
 
-// The initial values are start-up tables too: the library must have started
-// before one is copied.
+// The initial values are start-up tables too: they must be built before
+// one is copied.
 const TWords& StartedIV(const TWords& AIV)
 {
     THashLibStartup::Initialize();
+    EnsureBuilt();
     return AIV;
 }
 

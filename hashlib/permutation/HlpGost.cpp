@@ -43,6 +43,10 @@ void BuildTables()
 
 const bool registered = THashLibStartup::RegisterTables(THashLibStartup::TTableStep::Gost, &BuildTables, nullptr);
 
+// Also when the start-up ran before this unit's registration (an object
+// made by another unit's static initialiser).
+void EnsureBuilt() { THashLibStartup::EnsureTables(THashLibStartup::TTableStep::Gost, &BuildTables); }
+
 // The cipher's round function: substitution, then rotation left by 11.
 inline uint32_t F(uint32_t x)
 {
@@ -179,9 +183,14 @@ TGost::TGost() : TBlockHash(32, 32, -1), Checksum(8, 0), State(8, 0)
 {
     (void)registered;
     THashLibStartup::Initialize();
+    EnsureBuilt();
 }
 
-const uint32_t* TGost::SubstTable(int AIndex) { return GTables[AIndex]; }
+const uint32_t* TGost::SubstTable(int AIndex)
+{
+    EnsureBuilt();
+    return GTables[AIndex];
+}
 
 void TGost::Initialize()
 {

@@ -7,13 +7,11 @@ namespace HashLib {
 namespace {
 
 alignas(64) TGrindahl256::TTables GTables;
-bool GBuilt = false;
 
 // The base table is the AES MixColumns column (2, 1, 1, 3) times S(x).
 void BuildTables()
 {
     Grindahl::BuildTables(GTables, {2, 1, 1, 3});
-    GBuilt = true;
 }
 
 // The tables are static storage: there is nothing to free at exit, and an
@@ -26,10 +24,9 @@ const bool registered =
 const TGrindahl256::TTables& Grindahl256Tables::Get()
 {
     THashLibStartup::Initialize();
-    // A start-up that ran before this unit's registration (an object made
-    // by another unit's static initialiser) did not build them.
-    static const bool built = GBuilt || (BuildTables(), true);
-    (void)built;
+    // Also when the start-up ran before this unit's registration (an object
+    // made by another unit's static initialiser).
+    THashLibStartup::EnsureTables(THashLibStartup::TTableStep::Grindahl256, &BuildTables);
     return GTables;
 }
 

@@ -7,13 +7,11 @@ namespace HashLib {
 namespace {
 
 alignas(64) TGrindahl512::TTables GTables;
-bool GBuilt = false;
 
 // The base table is the column (2, 1, 1, 4, 1, 8, 6, 12) times S(x).
 void BuildTables()
 {
     Grindahl::BuildTables(GTables, {2, 1, 1, 4, 1, 8, 6, 12});
-    GBuilt = true;
 }
 
 // The tables are static storage: there is nothing to free at exit, and an
@@ -26,10 +24,9 @@ const bool registered =
 const TGrindahl512::TTables& Grindahl512Tables::Get()
 {
     THashLibStartup::Initialize();
-    // A start-up that ran before this unit's registration (an object made
-    // by another unit's static initialiser) did not build them.
-    static const bool built = GBuilt || (BuildTables(), true);
-    (void)built;
+    // Also when the start-up ran before this unit's registration (an object
+    // made by another unit's static initialiser).
+    THashLibStartup::EnsureTables(THashLibStartup::TTableStep::Grindahl512, &BuildTables);
     return GTables;
 }
 

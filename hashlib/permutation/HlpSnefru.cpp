@@ -574,6 +574,10 @@ void BuildSBoxes()
     for (int b = 0; b < kBoxCount; ++b) std::copy(std::begin(kStandardSBoxes[b]), std::end(kStandardSBoxes[b]), GSBoxes[b]);
 }
 
+// Also when the start-up ran before this unit's registration (an object
+// made by another unit's static initialiser).
+void EnsureBuilt() { THashLibStartup::EnsureTables(THashLibStartup::TTableStep::Snefru, &BuildSBoxes); }
+
 const bool registered = THashLibStartup::RegisterTables(THashLibStartup::TTableStep::Snefru, &BuildSBoxes, nullptr);
 
 // One step of a round: the low byte of word k picks the S-box entry that
@@ -634,6 +638,7 @@ TSnefru::TSnefru(int32_t ASecurityLevel, uint8_t AHashSize)
 {
     (void)registered;
     THashLibStartup::Initialize();
+    EnsureBuilt();
 }
 
 std::string TSnefru::GetName() const
@@ -657,7 +662,11 @@ IHashPtr TSnefru::Clone() const
 
 int32_t TSnefru::MaxSecurityLevel() { return kMaxLevel; }
 
-const uint32_t* TSnefru::SBox(int AIndex) { return AIndex >= 0 && AIndex < kBoxCount ? GSBoxes[AIndex] : nullptr; }
+const uint32_t* TSnefru::SBox(int AIndex)
+{
+    EnsureBuilt();
+    return AIndex >= 0 && AIndex < kBoxCount ? GSBoxes[AIndex] : nullptr;
+}
 
 void TSnefru::CheckLevel() const
 {

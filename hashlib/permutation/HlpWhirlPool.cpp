@@ -69,6 +69,10 @@ void BuildTables()
 const bool registered =
     THashLibStartup::RegisterTables(THashLibStartup::TTableStep::WhirlPool, &BuildTables, nullptr);
 
+// Also when the start-up ran before this unit's registration (an object
+// made by another unit's static initialiser).
+void EnsureBuilt() { THashLibStartup::EnsureTables(THashLibStartup::TTableStep::WhirlPool, &BuildTables); }
+
 // One round map: byte k of input word j goes through table k into output
 // word j + k. Each word's bytes are taken from the low end.
 inline void Rho(const uint64_t (&x)[8], uint64_t (&y)[8])
@@ -134,13 +138,22 @@ TWhirlPool::TWhirlPool() : TBlockHash(64, 64, -1), State(8, 0)
 {
     (void)registered;
     THashLibStartup::Initialize();
+    EnsureBuilt();
 }
 
 const uint8_t* TWhirlPool::SBox() { return kSBox; }
 
-const uint64_t* TWhirlPool::Table(int AIndex) { return GTables[AIndex]; }
+const uint64_t* TWhirlPool::Table(int AIndex)
+{
+    EnsureBuilt();
+    return GTables[AIndex];
+}
 
-const uint64_t* TWhirlPool::RoundConstants() { return GRoundConstants; }
+const uint64_t* TWhirlPool::RoundConstants()
+{
+    EnsureBuilt();
+    return GRoundConstants;
+}
 
 const char* TWhirlPool::ActivePath() { return SelectCompress() == &Compress ? "portable" : "avx512"; }
 

@@ -200,6 +200,22 @@ IHashPtr CreateVariant(const TVariant& AVariant)
 
 void PrintTo(const TVariant* AVariant, std::ostream* AOut) { *AOut << AVariant->Id; }
 
+// Every form of a call with no bytes, most with a null pointer (the data of
+// an empty vector): each adds nothing, wherever the message stands.
+void ZeroLengthCalls(IHash& AHash)
+{
+    const TBytes empty;
+    AHash.TransformBytes(empty);
+    AHash.TransformBytes(empty, 0);
+    AHash.TransformBytes(empty, 0, 0);
+    AHash.TransformUntyped(nullptr, 0);
+    AHash.TransformUntyped(empty.data(), 0);
+    AHash.TransformString("", TEncoding::UTF8());
+    TMemoryStream none;
+    AHash.TransformStream(&none);
+    AHash.TransformStream(&none, 0);
+}
+
 std::vector<const TVariant*> AllVariants()
 {
     std::vector<const TVariant*> all;
@@ -278,6 +294,8 @@ TEST_P(AlgorithmProperties, DigestSizeAndReuse)
     h->TransformBytes(msg);
     EXPECT_EQ(h->TransformFinal()->ToString(), first->ToString());
     EXPECT_EQ(h->TransformFinal()->ToString(), Digest({}));
+    EXPECT_EQ(h->ComputeUntyped(nullptr, 0)->ToString(), Digest({}));
+    EXPECT_EQ(h->ComputeBytes(TBytes())->ToString(), Digest({}));
     h->TransformBytes(msg, 0, 500);
     h->TransformBytes(msg, 500, 500);
     EXPECT_EQ(h->TransformFinal()->ToString(), first->ToString());
@@ -297,6 +315,7 @@ TEST_P(AlgorithmProperties, EverySplitGivesTheSameDigest)
             h->Initialize();
             h->TransformBytes(msg, 0, cut);
             h->TransformBytes(msg, cut, 0); // a zero-length call in the middle
+            ZeroLengthCalls(*h);
             h->TransformBytes(msg, cut, length - cut);
             ASSERT_EQ(h->TransformFinal()->ToString(), expected) << "length " << length << " cut " << cut;
         }
@@ -330,6 +349,7 @@ TEST_P(AlgorithmProperties, EverySplitGivesTheSameDigest)
                 }
                 at += n;
                 if (rng() % 4 == 0) h->TransformBytes(msg, at, 0);
+                if (rng() % 8 == 0) ZeroLengthCalls(*h);
             }
             h->TransformBytes(msg, length); // the two-argument form at the end: nothing
             ASSERT_EQ(h->TransformFinal()->ToString(), expected) << "length " << length << " turn " << turn;

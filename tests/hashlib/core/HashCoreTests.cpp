@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -48,6 +49,17 @@ public:
     int64_t Read(void*, int64_t) override { return 0; }
     int64_t Seek(int64_t AOffset) override { return Pos = AOffset; }
     int64_t Pos = 0;
+};
+
+// A stream whose Read returns a count it did not read, none in its range.
+class TMiscountingStream final : public TStream {
+public:
+    explicit TMiscountingStream(int64_t ACount) : Count(ACount) {}
+    int64_t GetPosition() const override { return 0; }
+    int64_t GetSize() const override { return 1000; }
+    int64_t Read(void*, int64_t) override { return Count; }
+    int64_t Seek(int64_t) override { return 0; }
+    int64_t Count;
 };
 
 } // namespace
@@ -143,6 +155,24 @@ TEST(HashCore, ShrinkingStreamEndsInsteadOfHanging)
     s.Seek(0);
     h.TransformStream(&s, -1);
     EXPECT_EQ(h.Calls, std::vector<int32_t>{0});
+}
+
+// A count below 0 or above the chunk asked for would have bytes outside the
+// buffer hashed: it is refused before any of them is absorbed.
+TEST(HashCore, StreamCountOutsideTheRequestIsRefused)
+{
+    for (int64_t count : {int64_t{-1}, int64_t{-65536}, int64_t{65537}, INT64_MAX, INT64_MIN})
+        for (int64_t length : {int64_t{-1}, int64_t{0}, int64_t{10}, int64_t{1000}}) {
+            TRecordingHash h;
+            TMiscountingStream s(count);
+            try {
+                h.TransformStream(&s, length);
+                ADD_FAILURE() << "count " << count << " length " << length << " taken";
+            } catch (const EIndexOutOfRangeHashLibException& e) {
+                EXPECT_EQ(e.what(), "Stream read returned " + std::to_string(count) + " bytes where 0 to 65536 were asked for");
+            }
+            EXPECT_TRUE(h.Calls.empty()) << count << " " << length;
+        }
 }
 
 TEST(HashCore, StdStreamIsHashedDirectly)

@@ -7,6 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUILLSUM_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLSUM_TEST_ASAN 1
+#endif
+#endif
+#if defined(QUILLSUM_TEST_ASAN)
+#include <sanitizer/asan_interface.h>
+#endif
+
 using namespace HashLib;
 
 namespace {
@@ -62,6 +73,23 @@ TEST(HashResult, HashCode)
     // Ill-formed UTF-8 is replaced, never a failure.
     EXPECT_NO_THROW(Result({0xFF, 0xC3, 0x00, 0x80})->GetHashCode());
 }
+
+#if defined(QUILLSUM_TEST_ASAN)
+// A released result's block is kept for the thread's next result; under
+// AddressSanitizer it is poisoned meanwhile, so a use after the release is
+// caught as if it had gone back to the heap.
+TEST(HashResult, KeptBlockIsPoisoned)
+{
+    IHashResultPtr first = THashResult::MakeUInt64(1);
+    const void* block = first.get();
+    first.reset();
+    EXPECT_TRUE(__asan_address_is_poisoned(block));
+    IHashResultPtr second = THashResult::MakeUInt64(2);
+    ASSERT_EQ(static_cast<const void*>(second.get()), block) << "the block was not kept";
+    EXPECT_FALSE(__asan_address_is_poisoned(block));
+    EXPECT_EQ(second->GetUInt64(), 2u);
+}
+#endif
 
 TEST(Converters, SwapCopies)
 {

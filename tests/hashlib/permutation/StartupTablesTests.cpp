@@ -1,6 +1,7 @@
 // The tables of Whirlpool, Snefru, GOST R 34.11-94 and GOST R 34.11-2012 are
 // built by the library's start-up, once and in that order, and every
 // constructor starts the library so that no object runs on unbuilt tables.
+// (tests/startup has objects made before the units registered their steps.)
 #include "core/HlpHashLibStartup.h"
 #include "permutation/HlpGOST3411_2012.h"
 #include "permutation/HlpGost.h"
@@ -72,11 +73,40 @@ TEST(StartupTablesDeathTest, ConstructorStartsTheLibrary)
     for (const TUnit& unit : kUnits) {
         EXPECT_EXIT(
             {
-                if (THashLibStartup::IsInitialized() || unit.Built()) std::_Exit(2); // started already
+                if (THashLibStartup::IsInitialized() || THashLibStartup::StepReport(unit.Step).Runs != 0)
+                    std::_Exit(2); // started already
                 unit.Construct();
-                std::_Exit(THashLibStartup::IsInitialized() && unit.Built() ? 0 : 1);
+                std::_Exit(THashLibStartup::IsInitialized() && THashLibStartup::StepReport(unit.Step).Runs == 1 &&
+                                   unit.Built()
+                               ? 0
+                               : 1);
             },
             ::testing::ExitedWithCode(0), "")
             << unit.Name;
     }
+}
+
+// A step built at first use before the start-up ran (as for an object of a
+// static initialiser) is not built again; it is reported as the first build,
+// and the start-up's own steps follow in their order.
+TEST(StartupTablesDeathTest, StepBuiltBeforeTheStartupRunsOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (THashLibStartup::IsInitialized() || THashLibStartup::StepReport(TStep::Snefru).Runs != 0)
+                std::_Exit(2);
+            if (TSnefru::SBox(0)[0] == 0 || THashLibStartup::IsInitialized()) std::_Exit(3);
+            THashLibStartup::Initialize();
+            const auto snefru = THashLibStartup::StepReport(TStep::Snefru);
+            if (snefru.Runs != 1 || snefru.Order != 0) std::_Exit(4);
+            int order = 0;
+            for (TStep step : {TStep::Grindahl256, TStep::Grindahl512, TStep::WhirlPool, TStep::Gost,
+                               TStep::GOST3411_2012}) {
+                const auto report = THashLibStartup::StepReport(step);
+                if (report.Runs != 1 || report.Order != ++order) std::_Exit(5);
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
