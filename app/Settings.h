@@ -59,12 +59,14 @@ struct TCaptionRow {
 };
 /// The captions a language file's MAIN section sets, in translation order.
 const std::array<TCaptionRow, 13>& MainCaptionRows();
-/// Longest value a language file may give a caption or message; a longer
-/// one would only stall the window while the toolkit lays it out.
-constexpr size_t kMaxLanguageText = 4096;
+/// Most characters a language file may give a caption, a message or an
+/// About text; a longer one would not fit its control and only stall the
+/// window while the toolkit lays it out.
+constexpr size_t kMaxLanguageText = 255;
 /// A caption or message from a language file, decoded as text (Latin-1 for
 /// a file that is not UTF-8). ADefault when the key is missing or its value
-/// cannot be used: nothing visible in it, or longer than kMaxLanguageText.
+/// cannot be used: nothing visible in it, or more than kMaxLanguageText
+/// characters.
 std::string LanguageText(const TIniContents& AFile, const std::string& ASection, const std::string& AKey,
                          const std::string& ADefault);
 /// Control name -> caption from the file of the whole code, in row order.
