@@ -65,8 +65,7 @@ const std::array<TCaptionRow, 13>& MainCaptionRows();
 constexpr size_t kMaxLanguageText = 255;
 /// A caption or message from a language file, decoded as text (Latin-1 for
 /// a file that is not UTF-8). ADefault when the key is missing or its value
-/// cannot be used: nothing visible in it, or more than kMaxLanguageText
-/// characters.
+/// cannot be used: nothing visible in it, or longer than kMaxLanguageText.
 std::string LanguageText(const TIniContents& AFile, const std::string& ASection, const std::string& AKey,
                          const std::string& ADefault);
 /// Control name -> caption from the file of the whole code, in row order.
