@@ -1,5 +1,6 @@
-// The window with files that are not plain files on disk, and the status
-// shown while a long computation blocks it.
+// The window with files that are not plain files on disk, files picked in
+// the real open dialog, and the status shown while a long computation
+// blocks it.
 #include "ProgramRun.h"
 
 #include "../NonRegularFiles.h"
