@@ -1,6 +1,7 @@
 #include "Actions.h"
 
 #include <cctype>
+#include <string_view>
 
 namespace {
 bool IsControl(char c) { return static_cast<unsigned char>(c) <= 32; }
@@ -29,9 +30,41 @@ std::string TrimControl(const std::string& AText)
     return AText.substr(first, last - first);
 }
 
+namespace {
+// Blanks a web page or an editor leaves around a copied digest without a
+// trace on screen: Unicode's white space beyond ASCII, and the zero-width
+// space, joiners, word joiner and byte-order mark.
+constexpr const char* kInvisibleBlanks[] = {
+    "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
+    "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
+    "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\x8B", "\xE2\x80\x8C", "\xE2\x80\x8D", "\xE2\x80\xA8",
+    "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE2\x81\xA0", "\xE3\x80\x80", "\xEF\xBB\xBF",
+};
+
+// Length of the blank that starts (or, with AAtEnd, ends) AText; 0 when none.
+// Whole UTF-8 sequences are compared, so a byte of another character never
+// matches.
+size_t BlankAt(std::string_view AText, bool AAtEnd)
+{
+    if (AText.empty()) return 0;
+    if (IsControl(AAtEnd ? AText.back() : AText.front())) return 1;
+    for (const std::string_view blank : kInvisibleBlanks)
+        if (AAtEnd ? AText.ends_with(blank) : AText.starts_with(blank)) return blank.size();
+    return 0;
+}
+} // namespace
+
+std::string TrimBlanks(const std::string& AText)
+{
+    std::string_view text(AText);
+    while (const size_t n = BlankAt(text, false)) text.remove_prefix(n);
+    while (const size_t n = BlankAt(text, true)) text.remove_suffix(n);
+    return std::string(text);
+}
+
 bool DigestsMatch(const std::string& AExpected, const std::string& AResult)
 {
-    const std::string a = TrimControl(AExpected), b = TrimControl(AResult);
+    const std::string a = TrimBlanks(AExpected), b = TrimBlanks(AResult);
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (FoldAZ(a[i]) != FoldAZ(b[i])) return false;

@@ -22,7 +22,11 @@ public:
 
 /// Removes leading and trailing characters of code 32 or below.
 std::string TrimControl(const std::string& AText);
-/// Both trimmed, same length, equal with only a-z folded to A-Z.
+/// Removes leading and trailing characters of code 32 or below, Unicode
+/// white space and the zero-width characters (U+200B-U+200D, U+2060, U+FEFF)
+/// from UTF-8 text.
+std::string TrimBlanks(const std::string& AText);
+/// Both trimmed of blanks, same length, equal with only a-z folded to A-Z.
 bool DigestsMatch(const std::string& AExpected, const std::string& AResult);
 /// Every byte outside ALPHA / DIGIT / "-" / "." / "_" / "~" becomes %XX.
 std::string PercentEncodeUnreserved(const std::string& AText);

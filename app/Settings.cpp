@@ -159,13 +159,22 @@ bool ShowsSomething(const std::string& AText)
     }
     return false;
 }
+
+// Characters, not bytes: every byte but a UTF-8 continuation byte starts one.
+bool FitsControl(const std::string& AText)
+{
+    size_t characters = 0;
+    for (const char c : AText)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++characters > kMaxLanguageText) return false;
+    return true;
+}
 } // namespace
 
 std::string LanguageText(const TIniContents& AFile, const std::string& ASection, const std::string& AKey,
                          const std::string& ADefault)
 {
     std::string text = AFile.ReadText(ASection, AKey, ADefault);
-    if (text.size() > kMaxLanguageText || !ShowsSomething(text)) return ADefault;
+    if (!FitsControl(text) || !ShowsSomething(text)) return ADefault;
     return text;
 }
 

@@ -63,9 +63,10 @@ struct TCaptionRow {
 };
 /// The captions a language file's MAIN section sets, in translation order.
 const std::array<TCaptionRow, 13>& MainCaptionRows();
-/// Longest value a language file may give a caption or message; a longer
-/// one would only stall the window while the toolkit lays it out.
-constexpr size_t kMaxLanguageText = 4096;
+/// Most characters a language file may give a caption, a message or an
+/// About text; a longer one would not fit its control and only stall the
+/// window while the toolkit lays it out.
+constexpr size_t kMaxLanguageText = 255;
 /// A caption or message from a language file, decoded as text (Latin-1 for
 /// a file that is not UTF-8). ADefault when the key is missing or its value
 /// cannot be used: nothing visible in it, or longer than kMaxLanguageText.

@@ -76,7 +76,10 @@ constexpr int kClientWidth = 936;
 constexpr int kClientHeight = 240;
 
 const char* const kDesignLabel6 = "Translator: Quillsum";
-const char* const kOpenFilter = "All files|*.*|Exe|*.exe;*.dll|Archiv|*.zip;*.7z;*.rar";
+// The toolkit matches patterns against whole names, letter case included:
+// "*.*" would hide every name without a dot, and "*.exe" a SETUP.EXE.
+const char* const kOpenFilter = "All files|*|Exe|*.[eE][xX][eE];*.[dD][lL][lL]|"
+                                "Archiv|*.[zZ][iI][pP];*.7[zZ];*.[rR][aA][rR]";
 
 } // namespace
 

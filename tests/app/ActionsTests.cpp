@@ -2,21 +2,40 @@
 
 #include <gtest/gtest.h>
 
-TEST(TrimControl, Table)
+// The copy trims codes up to 32; the compare also Unicode's blanks.
+TEST(Trim, ControlAndBlanks)
 {
     struct {
         const char* In;
-        const char* Out;
+        const char* Control;
+        const char* Blanks;
     } const kCases[] = {
-        {"", ""},
-        {" ", ""},
-        {" abc ", "abc"},
-        {"\t\r\nabc\x01\x1F ", "abc"},
-        {"a b", "a b"},
-        {"\x7F" "a", "\x7F" "a"}, // DEL (127) is above 32
-        {"\xC2\xA0x", "\xC2\xA0x"}, // non-ASCII bytes stay
+        {"", "", ""},
+        {" ", "", ""},
+        {" abc ", "abc", "abc"},
+        {"\t\r\nabc\x01\x1F ", "abc", "abc"},
+        {"a b", "a b", "a b"},
+        {"\x7F" "a", "\x7F" "a", "\x7F" "a"}, // DEL (127) is above 32 and no blank
+        {"\xC2\xA0x", "\xC2\xA0x", "x"},       // no-break space
+        {"abc\xC2\xA0", "abc\xC2\xA0", "abc"},
+        {"\xE2\x80\x8B" "abc", "\xE2\x80\x8B" "abc", "abc"}, // zero-width space
+        {"\xEF\xBB\xBF" "abc", "\xEF\xBB\xBF" "abc", "abc"}, // byte-order mark
+        {"\xE2\x80\x8C\xE2\x80\x8D\xE2\x81\xA0" "abc", "\xE2\x80\x8C\xE2\x80\x8D\xE2\x81\xA0" "abc", "abc"},
+        {"\xE2\x80\x80" "abc\xE2\x80\x8A", "\xE2\x80\x80" "abc\xE2\x80\x8A", "abc"}, // en quad, hair space
+        {"\xE3\x80\x80 \xC2\x85\xE1\x9A\x80" "abc\xE2\x80\xA8\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\x9F",
+         "\xE3\x80\x80 \xC2\x85\xE1\x9A\x80" "abc\xE2\x80\xA8\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\x9F", "abc"},
+        {" \xC2\xA0\t\xEF\xBB\xBF ", "\xC2\xA0\t\xEF\xBB\xBF", ""}, // nothing but blanks
+        {"a\xC2\xA0" "b", "a\xC2\xA0" "b", "a\xC2\xA0" "b"},         // inner ones count
+        {"a\xE2\x80\x8B" "b", "a\xE2\x80\x8B" "b", "a\xE2\x80\x8B" "b"},
+        {"\xC2\xAD" "a", "\xC2\xAD" "a", "\xC2\xAD" "a"},             // soft hyphen: shows where it breaks
+        {"\xE2\x80\x8E" "a", "\xE2\x80\x8E" "a", "\xE2\x80\x8E" "a"}, // U+200E, next to U+200B-D
+        {"a\xA0", "a\xA0", "a\xA0"},                                 // a lone byte of U+00A0 is none
+        {"\x80\x8B" "a", "\x80\x8B" "a", "\x80\x8B" "a"},             // nor the tail of U+200B
     };
-    for (const auto& c : kCases) EXPECT_EQ(TrimControl(c.In), c.Out) << c.In;
+    for (const auto& c : kCases) {
+        EXPECT_EQ(TrimControl(c.In), c.Control) << c.In;
+        EXPECT_EQ(TrimBlanks(c.In), c.Blanks) << c.In;
+    }
 }
 
 TEST(DigestsMatch, Table)
@@ -35,6 +54,12 @@ TEST(DigestsMatch, Table)
         {"\xC3\xA4", "\xC3\x84", false}, // a-umlaut: no folding outside a-z
         {"a b", "A B", true},
         {"a  b", "a b", false},
+        // Pasted from a web page.
+        {"900150983cd24fb0d6963f7d28e17f72\xC2\xA0", "900150983cd24fb0d6963f7d28e17f72", true},
+        {"\xE2\x80\x8B" "900150983cd24fb0d6963f7d28e17f72", "900150983CD24FB0D6963F7D28E17F72", true},
+        {"\xEF\xBB\xBF" "abc\xE3\x80\x80", "abc", true},
+        {"ab\xE2\x80\x8B" "c", "abc", false}, // an inner one is a difference
+        {"ab\xC2\xA0" "c", "ab c", false},
     };
     for (const auto& c : kCases) EXPECT_EQ(DigestsMatch(c.Expected, c.Result), c.Match) << c.Expected << " | " << c.Result;
 }

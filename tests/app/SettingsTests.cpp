@@ -8,6 +8,13 @@
 #include <sys/stat.h>
 
 namespace {
+std::string Repeat(const std::string& APiece, size_t ATimes)
+{
+    std::string out;
+    for (size_t i = 0; i < ATimes; ++i) out += APiece;
+    return out;
+}
+
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -222,9 +229,15 @@ TEST_F(SettingsTest, LanguageTextThatCannotBeShownGivesTheDefault)
         {"\x01\x7F", false},
         {"&&", true}, // shows one "&"
         {"x", true},
-        {std::string(kMaxLanguageText, 'x'), true},
-        {std::string(kMaxLanguageText + 1, 'x'), false},
+        {std::string(255, 'x'), true},
+        {std::string(256, 'x'), false},
+        {std::string(4096, 'x'), false},
         {std::string(10u << 20, 'x'), false},
+        {Repeat("\xC3\xA4", 255), true}, // characters count, not bytes
+        {Repeat("\xC3\xA4", 256), false},
+        {Repeat("\xE2\x82\xAC", 255), true},
+        {Repeat("\xF0\x9F\x98\x80", 255), true},
+        {Repeat("\xF0\x9F\x98\x80", 256), false},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.Value.substr(0, 20) + " (" + std::to_string(c.Value.size()) + " bytes)");

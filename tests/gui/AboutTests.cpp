@@ -61,6 +61,17 @@ TEST_F(AboutTest, TextsComeFromTheStartLanguage)
     EXPECT_EQ(Utf8(about->Label3->GetLabelText()), "plain text, 100% sure");
 }
 
+TEST_F(AboutTest, OverlongTextsGiveTheDefaults)
+{
+    WriteFile(Settings(), "[HASH]\nLANG=xx\n");
+    WriteFile(Dir / "lang" / "xx.ini",
+              "[ABOUT]\nInfo1=" + std::string(256, 'i') + "\nInfo2=" + std::string(4096, 'j') + "\n");
+    TForm2* about = CreateAbout();
+    EXPECT_TRUE(Errors.empty());
+    EXPECT_EQ(Utf8(about->Label2->GetLabelText()), "");
+    EXPECT_EQ(Words(Utf8(about->Label3->GetLabelText())), Words(FormatInfo2(AboutInfo2Default())));
+}
+
 TEST_F(AboutTest, HostileInfo2IsReportedAndTheDesignStays)
 {
     WriteFile(Settings(), "[HASH]\nLANG=xx\n");

@@ -1,12 +1,16 @@
-// The window with files that are not plain files on disk, and the status
-// shown while a long computation blocks it.
-#include "GuiFixture.h"
+// The window with files that are not plain files on disk, files picked in
+// the real open dialog, and the status shown while a long computation
+// blocks it.
+#include "ProgramRun.h"
 
 #include "../NonRegularFiles.h"
 #include "CalcHash.h"
 
 #include <cstdio>
+#include <sstream>
 #include <thread>
+
+#include <wx/filedlg.h>
 
 namespace {
 
@@ -165,5 +169,70 @@ TEST_F(GuiTest, NameThatIsNotUtf8IsShownReplacedAndOpenedByItsBytes)
     EXPECT_EQ(Utf8(Form->Label5->GetLabel()), "File: bad\xEF\xBF\xBDname.txt 3.00 B");
     Click(Form->Button2);
     EXPECT_EQ(Utf8(Form->hashin->GetValue()), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_TRUE(Errors.empty());
+}
+
+namespace {
+
+/// "&Open" through the real dialog, shown on AFolder with filter AFilter:
+/// a second thread plays the user, who focuses the dialog and presses Return
+/// (its list takes the focus with the first file under the cursor), then
+/// Escape once ASeconds have passed without a pick.
+void OpenWithRealDialog(TForm1* AForm, const fs::path& AFolder, int AFilter, int ASeconds)
+{
+    const TDialogSeam test = Dialogs();
+    ResetDialogs();
+    const auto real = Dialogs().ChooseFile;
+    Dialogs() = test;
+    Dialogs().ChooseFile = [&](wxFileDialog& ADialog) {
+        ADialog.SetDirectory(AFolder.string());
+        ADialog.SetFilterIndex(AFilter);
+        std::atomic<bool> done{false};
+        std::thread user([&] {
+            const std::string pid = std::to_string(::getpid());
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(ASeconds);
+            const char* key = "Return";
+            while (!done) {
+                if (std::chrono::steady_clock::now() > end) key = "Escape";
+                std::istringstream ids(RunCommand("xdotool search --onlyvisible --pid " + pid + " 2>/dev/null"));
+                for (std::string id; std::getline(ids, id);) {
+                    if (RunCommand("xdotool getwindowname " + id + " 2>/dev/null") != "QUILLSUM 2.2\n")
+                        RunCommand("xdotool windowfocus --sync " + id + " key " + key + " 2>/dev/null");
+                }
+                wxMilliSleep(300);
+            }
+        });
+        const std::optional<std::string> path = real(ADialog);
+        done = true;
+        user.join();
+        return path;
+    };
+    Click(AForm->Button1);
+    Dialogs().ChooseFile = test.ChooseFile;
+}
+
+} // namespace
+
+TEST_F(GuiTest, RealOpenDialogListsFilesWithoutDotAndAnyCase)
+{
+    Create();
+    struct {
+        const char* Name;
+        int Filter;
+        bool Listed;
+    } const kCases[] = {
+        {"README", 0, true}, {"SETUP.EXE", 1, true}, {"a.ZIP", 2, true},
+        {"notes.txt", 1, false}, // the choices still filter
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        const std::string before = Utf8(Form->Datei->GetValue());
+        const fs::path file = MakeFile(std::string(c.Name) + "/" + c.Name, "abc");
+        OpenWithRealDialog(Form, file.parent_path(), c.Filter, c.Listed ? 30 : 3);
+        EXPECT_EQ(Utf8(Form->Datei->GetValue()), c.Listed ? file.string() : before);
+        if (c.Listed) {
+            EXPECT_EQ(Utf8(Form->Label5->GetLabel()), std::string("File: ") + c.Name + " 3.00 B");
+        }
+    }
     EXPECT_TRUE(Errors.empty());
 }

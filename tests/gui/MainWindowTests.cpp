@@ -9,6 +9,8 @@
 #include <wx/filedlg.h>
 #include <wx/panel.h>
 
+#include <fnmatch.h>
+
 using namespace HashLib;
 
 namespace {
@@ -140,7 +142,6 @@ TEST_F(GuiTest, WindowHasItsDesign)
     EXPECT_TRUE(Form->Button8->IsShown());
     EXPECT_EQ(Form->GetLangCode(), "EN");
 
-    EXPECT_EQ(Utf8(Form->OpenDialog1->GetWildcard()), "All files|*.*|Exe|*.exe;*.dll|Archiv|*.zip;*.7z;*.rar");
     EXPECT_EQ(Form->OpenDialog1->GetFilterIndex(), 0);
     EXPECT_TRUE(Form->OpenDialog1->HasFlag(wxFD_FILE_MUST_EXIST));
 }
@@ -304,6 +305,29 @@ TEST_F(GuiTest, LanguageFileWithoutMainGivesTheDefaultCaptions)
     ExpectNoOverlap(Form);
 }
 
+TEST_F(GuiTest, OverlongLanguageValuesGiveTheDefaults)
+{
+    // 255 characters are taken; 256, or the 4,096 that made a button tens of
+    // thousands of pixels wide, give the default as a missing key does.
+    const std::string taken(255, 'o');
+    WriteFile(Settings(), "[HASH]\nLANG=xx\n");
+    WriteFile(Dir / "lang" / "xx.ini", "[MAIN]\nCalchash=" + std::string(4096, 'c') + "\nAbout=" +
+                                           std::string(256, 'a') + "\nOpen=" + taken + "\n[Program]\nHashok=" +
+                                           std::string(256, 'h') + "\nWARNINGhasherror=" + taken + "\n");
+    Create();
+    EXPECT_EQ(Utf8(Form->Button2->GetLabel()), "C&alc hash");
+    EXPECT_EQ(Form->Button2->GetSize().x, Form->Button2->GetBestSize().x);
+    EXPECT_LT(Form->Button2->GetSize().x, Form->FromDIP(200));
+    EXPECT_EQ(Utf8(Form->Button6->GetLabel()), "&About");
+    EXPECT_EQ(Utf8(Form->Button1->GetLabel()), taken);
+    Form->hashin->ChangeValue("ab");
+    Form->hashout->ChangeValue("ab");
+    Click(Form->Button5);
+    Form->hashout->ChangeValue("ac");
+    Click(Form->Button5);
+    EXPECT_EQ(Messages, (std::vector<std::string>{"Hash OK", taken}));
+}
+
 TEST_F(GuiTest, GermanLanguageFileTranslatesAndFits)
 {
     WriteFile(Settings(), "[HASH]\nLANG=de\n");
@@ -426,6 +450,37 @@ TEST_F(GuiTest, ClipboardCopyTrimsAndPasteReplaces)
     EXPECT_TRUE(Errors.empty());
 }
 
+TEST_F(GuiTest, PastedDigestWithInvisibleBlanksMatches)
+{
+    const fs::path file = MakeFile("abc.txt", "abc");
+    Create({"MD5", file.string()});
+    ASSERT_EQ(Utf8(Form->hashin->GetValue()), kAbcMd5);
+    const std::string digest = kAbcMd5;
+    struct {
+        std::string Pasted;
+        const char* Message;
+    } const kCases[] = {
+        {digest + "\xC2\xA0", "Hash OK"},                                    // no-break space from a web page
+        {"\xE2\x80\x8B" + digest, "Hash OK"},                               // zero-width space
+        {"\xEF\xBB\xBF" + digest + "\xE3\x80\x80", "Hash OK"}, // byte-order mark, ideographic space
+        {digest.substr(0, 16) + "\xE2\x80\x8B" + digest.substr(16), "WARNING hash error"}, // inner ones count
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Pasted);
+        {
+            wxClipboardLocker locker;
+            ASSERT_TRUE(!!locker);
+            wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(c.Pasted)));
+        }
+        Click(Form->Button4);
+        ASSERT_TRUE(PumpUntil([&] { return Utf8(Form->hashout->GetValue()) == c.Pasted; }))
+            << Utf8(Form->hashout->GetValue());
+        Messages.clear();
+        Click(Form->Button5);
+        EXPECT_EQ(Messages, std::vector<std::string>{c.Message});
+    }
+}
+
 TEST_F(GuiTest, VirusscanOpensTheEncodedReportPage)
 {
     Create();
@@ -468,6 +523,54 @@ TEST_F(GuiTest, OpenTakesTheChosenFile)
     ASSERT_EQ(Errors.size(), 1u);
     EXPECT_EQ(Utf8(Form->Datei->GetValue()), *NextFile);
     EXPECT_EQ(Utf8(Form->Label5->GetLabel()), "File: one.bin 1.00 KiB");
+}
+
+TEST_F(GuiTest, OpenDialogFiltersListEveryFileAndAnyCase)
+{
+    Create();
+    std::string wildcard;
+    int index = -1;
+    Dialogs().ChooseFile = [&](wxFileDialog& ADialog) {
+        wildcard = Utf8(ADialog.GetWildcard());
+        index = ADialog.GetFilterIndex();
+        return std::optional<std::string>();
+    };
+    Click(Form->Button1);
+    EXPECT_EQ(index, 0);
+    std::vector<std::string> parts;
+    for (size_t start = 0, bar; start <= wildcard.size(); start = bar + 1) {
+        bar = std::min(wildcard.find('|', start), wildcard.size());
+        parts.push_back(wildcard.substr(start, bar - start));
+    }
+    ASSERT_EQ(parts.size(), 6u) << wildcard;
+    EXPECT_EQ(parts[0], "All files");
+    EXPECT_EQ(parts[2], "Exe");
+    EXPECT_EQ(parts[4], "Archiv");
+    // The toolkit matches each name against a choice's ";"-separated
+    // patterns with the glob grammar of fnmatch, letter case included.
+    auto lists = [&](int AChoice, const char* AName) {
+        const std::string& patterns = parts[2 * AChoice + 1];
+        for (size_t start = 0, semi; start <= patterns.size(); start = semi + 1) {
+            semi = std::min(patterns.find(';', start), patterns.size());
+            if (::fnmatch(patterns.substr(start, semi - start).c_str(), AName, 0) == 0) return true;
+        }
+        return false;
+    };
+    struct {
+        const char* Name;
+        bool All, Exe, Archiv;
+    } const kCases[] = {
+        {"README", true, false, false},     {"--", true, false, false},       {"md5sum", true, false, false},
+        {"notes.txt", true, false, false},  {"setup.exe", true, true, false}, {"SETUP.EXE", true, true, false},
+        {"Lib.Dll", true, true, false},     {"a.zip", true, false, true},     {"a.ZIP", true, false, true},
+        {"b.7Z", true, false, true},        {"c.RaR", true, false, true},     {"exe", true, false, false},
+        {"a.exe.bak", true, false, false},  {"a.zip.txt", true, false, false}, {"a.ZIPX", true, false, false},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(lists(0, c.Name), c.All) << c.Name;
+        EXPECT_EQ(lists(1, c.Name), c.Exe) << c.Name;
+        EXPECT_EQ(lists(2, c.Name), c.Archiv) << c.Name;
+    }
 }
 
 TEST_F(GuiTest, ChoosingAnEntryStoresItAndTogglesVirusscan)
