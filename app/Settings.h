@@ -67,8 +67,8 @@ const std::array<TCaptionRow, 13>& MainCaptionRows();
 /// About text; a longer one would not fit its control and only stall the
 /// window while the toolkit lays it out.
 constexpr size_t kMaxLanguageText = 255;
-/// A caption or message from a language file, decoded as text (Latin-1 for
-/// a file that is not UTF-8). ADefault when the key is missing or its value
+/// A caption or message from a language file, decoded value by value (UTF-8,
+/// else Windows-1252). ADefault when the key is missing or its value
 /// cannot be used: nothing visible in it, or longer than kMaxLanguageText.
 std::string LanguageText(const TIniContents& AFile, const std::string& ASection, const std::string& AKey,
                          const std::string& ADefault);
