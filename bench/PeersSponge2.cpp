@@ -1,8 +1,7 @@
 // Peers of SHA-3, Keccak, BLAKE2b and BLAKE2s: OpenSSL, libb2, librhash,
 // Botan (BLAKE2b; Botan 2 has no BLAKE2s) and libsodium's crypto_generichash
-// (BLAKE2b), and for Keccak, which OpenSSL
-// 3.0 does not offer, OpenSSL's SHA-3 of the same rate (the same permutation
-// work) beside Crypto++'s Keccak.
+// (BLAKE2b), and for Keccak, which OpenSSL 3.0 does not offer, OpenSSL's
+// SHA-3 of the same rate (the same permutation work) beside Crypto++'s Keccak.
 #include "BenchPeers.h"
 #include "PeerLibs.h"
 
