@@ -63,7 +63,7 @@ TProcessorId Identify()
         id.Family = family == 0xF ? family + ((a >> 20) & 0xFF) : family;
         id.Model = family == 0xF || family == 6 ? model | ((a >> 12) & 0xF0) : model;
     }
-    if (__get_cpuid_max(0x80000000, nullptr) >= 0x80000004)
+    if (static_cast<unsigned>(__get_cpuid_max(0x80000000, nullptr)) >= 0x80000004u)
         for (unsigned leaf = 0; leaf < 3; ++leaf) {
             unsigned r[4] = {};
             __get_cpuid(0x80000002 + leaf, &r[0], &r[1], &r[2], &r[3]);
