@@ -164,10 +164,12 @@ void PrintSummary(std::ostream& AOut, const std::vector<TRow>& ARows, const std:
                   const std::map<std::string, std::vector<double>>& ARates, int ARounds)
 {
     const char* isa = std::getenv("QUILLSUM_ISA");
+    const TCpuFeatures::TProcessorId& cpu = TCpuFeatures::Processor();
     AOut << "\nSummary: medians of " << ARounds << " turn(s), ours and peers taking turns; MB/s = 10^6 bytes/s\n"
          << "Level: " << TCpuFeatures::LevelName(TCpuFeatures::Level()) << " (processor "
          << TCpuFeatures::LevelName(TCpuFeatures::ProcessorLevel()) << (isa ? std::string(", QUILLSUM_ISA=") + isa : "")
-         << "); SHA-NI " << (TCpuFeatures::HasSHA() ? "yes" : "no") << "\n\n";
+         << ") on " << (*cpu.Vendor ? cpu.Vendor : "unknown vendor") << " family " << cpu.Family << " model "
+         << cpu.Model << " \"" << cpu.Name << "\"; SHA-NI " << (TCpuFeatures::HasSHA() ? "yes" : "no") << "\n\n";
 
     char line[512];
     std::snprintf(line, sizeof line, "%-22s %-6s %14s  %-28s %14s %9s  %s\n", "Algorithm", "Size", "Ours", "Peer",

@@ -1,7 +1,7 @@
-// Peers of SHA-3, Keccak, BLAKE2b and BLAKE2s: OpenSSL, libb2 and
-// libsodium's crypto_generichash (BLAKE2b), and for Keccak, which OpenSSL
-// 3.0 does not offer, OpenSSL's SHA-3 of the same rate (the same permutation
-// work) beside Crypto++'s Keccak.
+// Peers of SHA-3, Keccak, BLAKE2b and BLAKE2s: OpenSSL, libb2, librhash,
+// Botan (BLAKE2b; Botan 2 has no BLAKE2s) and libsodium's crypto_generichash
+// (BLAKE2b), and for Keccak, which OpenSSL 3.0 does not offer, OpenSSL's
+// SHA-3 of the same rate (the same permutation work) beside Crypto++'s Keccak.
 #include "BenchPeers.h"
 #include "PeerLibs.h"
 
@@ -91,10 +91,14 @@ const bool registered =
     AddPeer("CreateBlake2B_512", OpenSslPeer("BLAKE2B-512")) &&
     AddPeer("CreateBlake2B_512", Libb2Peer(&blake2b, "blake2b-512", 64)) &&
     AddPeer("CreateBlake2B_512", SodiumPeer(64)) &&
+    AddPeer("CreateBlake2B_512", BotanPeer("BLAKE2b(512)")) &&
+    AddPeer("CreateBlake2B_512", RhashPeer(RHASH_BLAKE2B, "BLAKE2B")) &&
     AddPeer("CreateBlake2S_128", Libb2Peer(&blake2s, "blake2s-128", 16)) &&
     AddPeer("CreateBlake2S_160", Libb2Peer(&blake2s, "blake2s-160", 20)) &&
     AddPeer("CreateBlake2S_224", Libb2Peer(&blake2s, "blake2s-224", 28)) &&
     AddPeer("CreateBlake2S_256", OpenSslPeer("BLAKE2S-256")) &&
-    AddPeer("CreateBlake2S_256", Libb2Peer(&blake2s, "blake2s-256", 32));
+    AddPeer("CreateBlake2S_256", Libb2Peer(&blake2s, "blake2s-256", 32)) &&
+    AddPeer("CreateBlake2S_256", BotanPeer("BLAKE2s(256)")) &&
+    AddPeer("CreateBlake2S_256", RhashPeer(RHASH_BLAKE2S, "BLAKE2S"));
 
 } // namespace

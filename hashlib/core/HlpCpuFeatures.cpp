@@ -49,6 +49,34 @@ TLevel CapFromEnvironment()
     return TLevel::AVX512;
 }
 
+TProcessorId Identify()
+{
+    TProcessorId id{};
+#if defined(__x86_64__) || defined(__i386__)
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(0, &a, &b, &c, &d)) return id;
+    std::memcpy(id.Vendor, &b, 4);
+    std::memcpy(id.Vendor + 4, &d, 4);
+    std::memcpy(id.Vendor + 8, &c, 4);
+    if (a >= 1 && __get_cpuid(1, &a, &b, &c, &d)) {
+        const unsigned family = (a >> 8) & 0xF, model = (a >> 4) & 0xF;
+        id.Family = family == 0xF ? family + ((a >> 20) & 0xFF) : family;
+        id.Model = family == 0xF || family == 6 ? model | ((a >> 12) & 0xF0) : model;
+    }
+    if (static_cast<unsigned>(__get_cpuid_max(0x80000000, nullptr)) >= 0x80000004u)
+        for (unsigned leaf = 0; leaf < 3; ++leaf) {
+            unsigned r[4] = {};
+            __get_cpuid(0x80000002 + leaf, &r[0], &r[1], &r[2], &r[3]);
+            std::memcpy(id.Name + 16 * leaf, r, 16);
+        }
+    // The brand string comes padded with spaces, at either end.
+    const size_t start = std::strspn(id.Name, " ");
+    std::memmove(id.Name, id.Name + start, std::strlen(id.Name + start) + 1);
+    for (size_t n = std::strlen(id.Name); n > 0 && id.Name[n - 1] == ' '; --n) id.Name[n - 1] = '\0';
+#endif
+    return id;
+}
+
 bool AtLeast(TLevel ALevel) { return static_cast<int>(Level()) >= static_cast<int>(ALevel); }
 
 } // namespace
@@ -77,6 +105,18 @@ const char* LevelName(TLevel ALevel)
     case TLevel::AVX512: return "avx512";
     }
     return "portable";
+}
+
+const TProcessorId& Processor()
+{
+    static const TProcessorId id = Identify();
+    return id;
+}
+
+bool SlowVectorChains()
+{
+    static const bool slow = std::strcmp(Processor().Vendor, "AuthenticAMD") == 0 && Processor().Family >= 26;
+    return slow;
 }
 
 bool PortableOnly() { return Level() == TLevel::Portable; }

@@ -34,6 +34,22 @@ bool HasAVX2();
 bool HasAVX512();
 bool HasVBMIAndGFNI(); // AVX-512 byte permutes and Galois-field instructions, at the AVX512 level
 
+/// The processor as CPUID names it. Off x86 all is empty or 0.
+struct TProcessorId {
+    char Vendor[13];  // "AuthenticAMD", "GenuineIntel"
+    unsigned Family;  // with the extended family: 26 for AMD's Zen 5
+    unsigned Model;   // with the extended model
+    char Name[49];    // the brand string, "AMD EPYC 9575F", as the firmware sets it
+};
+const TProcessorId& Processor();
+
+/// Simple vector integer operations (add, xor, rotation, shuffle) take two
+/// cycles where the scalar ones take one: AMD from family 26 (Zen 5) on. Any
+/// level's vector code that runs one long chain of dependent operations, as
+/// the compression of one BLAKE2 message does, is slower there than the
+/// scalar code, which has the same chain at one cycle a step.
+bool SlowVectorChains();
+
 } // namespace TCpuFeatures
 
 } // namespace HashLib

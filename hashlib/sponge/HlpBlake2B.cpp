@@ -10,6 +10,8 @@ namespace {
 Blake2BCompress::TFunction Choose()
 {
 #if defined(__x86_64__) || defined(__i386__)
+    // Where vector steps are slow, the scalar code wins at every level.
+    if (TCpuFeatures::SlowVectorChains()) return &Blake2BCompress::Portable;
     if (TCpuFeatures::HasAVX512()) return &Blake2BCompress::Avx512;
     if (TCpuFeatures::HasAVX2()) return &Blake2BCompress::Avx2;
 #endif

@@ -10,6 +10,8 @@ namespace {
 Blake2SCompress::TFunction Choose()
 {
 #if defined(__x86_64__) || defined(__i386__)
+    // Where vector steps are slow, the scalar code wins at every level.
+    if (TCpuFeatures::SlowVectorChains()) return &Blake2SCompress::Portable;
     if (TCpuFeatures::HasAVX512()) return &Blake2SCompress::Avx512;
     if (TCpuFeatures::HasSSE41()) return &Blake2SCompress::Sse41;
 #endif
