@@ -2,8 +2,8 @@
 # Installs what is missing, builds with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs the whole test suite. The window tests
 # get an Xvfb display of their own, started here and stopped at the end.
-# Then each fuzz target runs for a minute (scripts/fuzz.sh), unless
-# arguments picked a part of the suite.
+# Then, when the suite passed, each fuzz target runs for a minute
+# (scripts/fuzz.sh), unless arguments picked a part of the suite.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh" "$root/scripts/packages-run.txt" "$root/scripts/packages-test.txt"
@@ -21,6 +21,13 @@ for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$displayfile")"
 
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" "$@"
+status=0
+ctest --output-on-failure -j "$(nproc)" "$@" || status=$?
 cd "$root"
-[ $# -gt 0 ] || "$root/scripts/fuzz.sh" 60
+[ $# -eq 0 ] || exit $status
+if [ $status -ne 0 ]; then
+  echo "The fuzz phase was skipped: CTest failed (see above). Once the tests pass it runs here," \
+    "or alone: ./scripts/fuzz.sh" >&2
+  exit $status
+fi
+"$root/scripts/fuzz.sh" 60
