@@ -2,8 +2,9 @@
 # Installs what is missing, builds with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs the whole test suite. The window tests
 # get an Xvfb display of their own, started here and stopped at the end.
-# Then each fuzz target runs for a minute (scripts/fuzz.sh), unless
-# arguments picked a part of the suite.
+# Then, when the suite passed, the library's thread tests run under
+# ThreadSanitizer (scripts/tsan.sh) and each fuzz target runs for a minute
+# (scripts/fuzz.sh), unless arguments picked a part of the suite.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh" "$root/scripts/packages-run.txt" "$root/scripts/packages-test.txt"
@@ -21,7 +22,14 @@ for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$displayfile")"
 
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" "$@"
+status=0
+ctest --output-on-failure -j "$(nproc)" "$@" || status=$?
 cd "$root"
-[ $# -gt 0 ] || "$root/scripts/tsan.sh"
-[ $# -gt 0 ] || "$root/scripts/fuzz.sh" 60
+[ $# -eq 0 ] || exit $status
+if [ $status -ne 0 ]; then
+  echo "The thread and fuzz phases were skipped: CTest failed (see above). Once the tests pass they" \
+    "run here, or alone: ./scripts/tsan.sh and ./scripts/fuzz.sh" >&2
+  exit $status
+fi
+"$root/scripts/tsan.sh"
+"$root/scripts/fuzz.sh" 60

@@ -4,6 +4,7 @@
 #include "ProgramRun.h"
 
 #include "../NonRegularFiles.h"
+#include "../Unprivileged.h"
 #include "Utf8Text.h"
 
 #include "factory/HlpHashFactory.h"
@@ -50,9 +51,33 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        // A copy of its own, so that the settings it writes land in the test folder.
+        // A copy of its own, so that the settings it writes land in the test
+        // folder; the probe and the leak suppressions beside it, since the
+        // user nobody may not enter the build tree (a clone in a private
+        // folder) and LD_PRELOAD takes no blank in a path.
         Exe = Dir / "quillsum";
         fs::copy_file(QUILLSUM_EXE, Exe);
+        Probe = Dir / "libquillsum_probe.so";
+        fs::copy_file(QUILLSUM_PROBE, Probe);
+        Suppressions = Dir / "lsan.supp";
+        fs::copy_file(QUILLSUM_LSAN_SUPPRESSIONS, Suppressions);
+        // Readable by all whatever the umask of the build was.
+        const fs::perms readable = fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read;
+        const fs::perms runnable = readable | fs::perms::group_exec | fs::perms::others_exec;
+        for (const fs::path& p : {Exe, Probe}) fs::permissions(p, runnable);
+        fs::permissions(Suppressions, readable);
+        if (Probe.string().find_first_of(" :") != std::string::npos)
+            GTEST_SKIP() << "the probe cannot be preloaded from " << Probe << " (a blank or colon in the temporary folder)";
+    }
+
+    /// Whether the user nobody, whom the program runs as for the
+    /// unreadable files, can start it from the test folder.
+    bool NobodyReachesTheProgram() const
+    {
+        return WithoutPrivileges([&] {
+            return ::access(Exe.c_str(), X_OK) == 0 && ::access(Probe.c_str(), R_OK) == 0 &&
+                   ::access(Suppressions.c_str(), R_OK) == 0 && ::access(Dir.c_str(), W_OK | X_OK) == 0;
+        });
     }
 
     void Run(const TRunCase& ACase)
@@ -65,8 +90,9 @@ protected:
         // runtime not to insist on coming first.
         const fs::path log = Dir / "messages.log";
         fs::remove(log);
-        std::vector<std::string> env = {"LD_PRELOAD=" QUILLSUM_PROBE, "QUILLSUM_PROBE_MESSAGES=" + log.string(),
-                                        "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1"};
+        std::vector<std::string> env = {"LD_PRELOAD=" + Probe.string(), "QUILLSUM_PROBE_MESSAGES=" + log.string(),
+                                        "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1",
+                                        "LSAN_OPTIONS=suppressions='" + Suppressions.string() + "'"};
         env.insert(env.end(), ACase.Env.begin(), ACase.Env.end());
         TProgramRun run(Exe, ACase.Args, env, ACase.Options);
         ASSERT_TRUE(run.Started());
@@ -101,6 +127,8 @@ protected:
     }
 
     fs::path Exe;
+    fs::path Probe;
+    fs::path Suppressions;
 };
 
 TEST_F(CommandLineRunTest, FileNamesThatAreNotUtf8AreTakenAsBytes)
@@ -189,9 +217,11 @@ TEST_F(CommandLineRunTest, FilesThatAreMissingUnreadableOrChangeUnderTheProgram)
     const auto shortened = [](const fs::path& APath) {
         return "Read error on \"" + APath.string() + "\": the file was shortened while it was read";
     };
-    // The user nobody must reach the files and may write the settings.
+    // The user nobody must reach the files and may write the settings; it
+    // starts in the test folder, as the build tree may be closed to it.
     for (const fs::path& p : {Dir, files}) fs::permissions(p, fs::perms::all);
-    const TRunOptions nobody{"", true};
+    const TRunOptions nobody{Dir.string(), true};
+    const bool nobodyRuns = NobodyReachesTheProgram();
 
     const TRunCase cases[] = {
         // The action ends quietly on a name that is no file ...
@@ -216,9 +246,13 @@ TEST_F(CommandLineRunTest, FilesThatAreMissingUnreadableOrChangeUnderTheProgram)
          shrinkingCrc.string(), shortened(shrinkingCrc), [] {}, shortCrc},
     };
     for (const TRunCase& c : cases) {
+        if (c.Options.Unprivileged && !nobodyRuns) continue;
         if (c.Options.Unprivileged) fs::remove(Dir / "quillsum.ini"); // root's, from the runs before
         Run(c);
     }
+    if (!nobodyRuns)
+        GTEST_SKIP() << "the unreadable-file cases: the user nobody cannot start the program from " << Dir
+                     << " (the temporary folder is closed to it); the other cases ran";
 }
 
 TEST_F(CommandLineRunTest, FileNamesWithBlanksQuotesLineBreaksAndDashes)
