@@ -10,6 +10,7 @@
 #include "factory/HlpHashFactory.h"
 
 #include <iterator>
+#include <optional>
 #include <zlib.h>
 
 using namespace HashLib;
@@ -52,22 +53,9 @@ protected:
     {
         GuiTest::SetUp();
         // A copy of its own, so that the settings it writes land in the test
-        // folder; the probe and the leak suppressions beside it, since the
-        // user nobody may not enter the build tree (a clone in a private
-        // folder) and LD_PRELOAD takes no blank in a path.
-        Exe = Dir / "quillsum";
-        fs::copy_file(QUILLSUM_EXE, Exe);
-        Probe = Dir / "libquillsum_probe.so";
-        fs::copy_file(QUILLSUM_PROBE, Probe);
-        Suppressions = Dir / "lsan.supp";
-        fs::copy_file(QUILLSUM_LSAN_SUPPRESSIONS, Suppressions);
-        // Readable by all whatever the umask of the build was.
-        const fs::perms readable = fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read;
-        const fs::perms runnable = readable | fs::perms::group_exec | fs::perms::others_exec;
-        for (const fs::path& p : {Exe, Probe}) fs::permissions(p, runnable);
-        fs::permissions(Suppressions, readable);
-        if (Probe.string().find_first_of(" :") != std::string::npos)
-            GTEST_SKIP() << "the probe cannot be preloaded from " << Probe << " (a blank or colon in the temporary folder)";
+        // folder.
+        Copy.emplace(Dir);
+        if (const std::string why = Copy->Unusable(); !why.empty()) GTEST_SKIP() << why;
     }
 
     /// Whether the user nobody, whom the program runs as for the
@@ -75,8 +63,8 @@ protected:
     bool NobodyReachesTheProgram() const
     {
         return WithoutPrivileges([&] {
-            return ::access(Exe.c_str(), X_OK) == 0 && ::access(Probe.c_str(), R_OK) == 0 &&
-                   ::access(Suppressions.c_str(), R_OK) == 0 && ::access(Dir.c_str(), W_OK | X_OK) == 0;
+            return ::access(Copy->Exe.c_str(), X_OK) == 0 && ::access(Copy->Probe.c_str(), R_OK) == 0 &&
+                   ::access(Copy->Suppressions.c_str(), R_OK) == 0 && ::access(Dir.c_str(), W_OK | X_OK) == 0;
         });
     }
 
@@ -86,15 +74,11 @@ protected:
         for (const std::string& a : ACase.Args) trace.append("[").append(ValidUtf8(a)).append("] ");
         for (const std::string& e : ACase.Env) trace.append(e).append(" ");
         SCOPED_TRACE(trace);
-        // The probe reports the message boxes; it needs the sanitizer's
-        // runtime not to insist on coming first.
         const fs::path log = Dir / "messages.log";
         fs::remove(log);
-        std::vector<std::string> env = {"LD_PRELOAD=" + Probe.string(), "QUILLSUM_PROBE_MESSAGES=" + log.string(),
-                                        "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1",
-                                        "LSAN_OPTIONS=suppressions='" + Suppressions.string() + "'"};
+        std::vector<std::string> env = Copy->Env(log);
         env.insert(env.end(), ACase.Env.begin(), ACase.Env.end());
-        TProgramRun run(Exe, ACase.Args, env, ACase.Options);
+        TProgramRun run(Copy->Exe, ACase.Args, env, ACase.Options);
         ASSERT_TRUE(run.Started());
         if (ACase.ErrorFirst) {
             const std::string box = run.MessageBox(60);
@@ -126,9 +110,7 @@ protected:
         EXPECT_TRUE(run.Close(window));
     }
 
-    fs::path Exe;
-    fs::path Probe;
-    fs::path Suppressions;
+    std::optional<TProbedCopy> Copy;
 };
 
 TEST_F(CommandLineRunTest, FileNamesThatAreNotUtf8AreTakenAsBytes)

@@ -160,7 +160,9 @@ TEST_F(GuiTest, SettingsSavesKeepTheFile)
     struct stat st {};
     ASSERT_EQ(::stat(Settings().c_str(), &st), 0);
     EXPECT_EQ(st.st_nlink, 2u);
-    if (::geteuid() == 0) EXPECT_EQ(st.st_uid, 65534u);
+    if (::geteuid() == 0) {
+        EXPECT_EQ(st.st_uid, 65534u);
+    }
 
     fs::remove(Settings());
     fs::create_symlink("elsewhere/settings.ini", Settings());
@@ -247,19 +249,21 @@ TEST_F(GuiTest, SettingsFileKeepsEveryLineItDoesNotChange)
 // The built program in a folder of its own, as a user runs it.
 class ProgramFileRunTest : public GuiTest {
 protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        if (const std::string why = TProbedCopy(Dir).Unusable(); !why.empty()) GTEST_SKIP() << why;
+    }
+
     /// Starts the program in AFolder (its copy there), lets AInWindow act on
     /// its main window and closes it; the message boxes it showed.
     std::vector<std::string> RunIn(const fs::path& AFolder, const std::vector<std::string>& AArgs, bool AUnprivileged,
                                    const std::function<void(TProgramRun&, const std::string&, const fs::path&)>& AInWindow)
     {
-        const fs::path exe = AFolder / "quillsum";
-        if (!fs::exists(exe)) fs::copy_file(QUILLSUM_EXE, exe);
+        const TProbedCopy copy(Dir, AFolder);
         const fs::path log = Dir / "messages.log";
         fs::remove(log);
-        TProgramRun run(exe, AArgs,
-                        {"LD_PRELOAD=" QUILLSUM_PROBE, "QUILLSUM_PROBE_MESSAGES=" + log.string(),
-                         "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1"},
-                        TRunOptions{"", AUnprivileged});
+        TProgramRun run(copy.Exe, AArgs, copy.Env(log), TRunOptions{"", AUnprivileged});
         EXPECT_TRUE(run.Started());
         const std::string window = run.MainWindow();
         EXPECT_FALSE(window.empty()) << "the window did not show";
@@ -308,7 +312,6 @@ TEST_F(ProgramFileRunTest, PositionIsSavedInAWritableFileOfAFolderThatTakesNoNew
     // cannot write: closing the window stores the position in that file.
     const fs::path folder = Dir / "program";
     fs::create_directories(folder);
-    fs::copy_file(QUILLSUM_EXE, folder / "quillsum");
     const fs::path settings = folder / "quillsum.ini";
     WriteFile(settings, "[HASH]\nSelect=12\n");
     fs::permissions(settings, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |

@@ -50,6 +50,49 @@ inline std::vector<std::string> LoggedMessages(const fs::path& ALog)
     return messages;
 }
 
+/// The program, the probe and the leak suppressions copied into a folder
+/// of the test's, readable by all: the user nobody may not enter the build
+/// tree (a clone in a private folder), and LD_PRELOAD takes no blank or
+/// colon in a path.
+struct TProbedCopy {
+    fs::path Exe;
+    fs::path Probe;
+    fs::path Suppressions;
+
+    /// The program goes to AExeFolder (kept if there already), the probe and
+    /// the suppressions to AFolder.
+    TProbedCopy(const fs::path& AFolder, const fs::path& AExeFolder)
+        : Exe(AExeFolder / "quillsum"), Probe(AFolder / "libquillsum_probe.so"), Suppressions(AFolder / "lsan.supp")
+    {
+        if (!fs::exists(Exe)) fs::copy_file(QUILLSUM_EXE, Exe);
+        if (!fs::exists(Probe)) fs::copy_file(QUILLSUM_PROBE, Probe);
+        if (!fs::exists(Suppressions)) fs::copy_file(QUILLSUM_LSAN_SUPPRESSIONS, Suppressions);
+        // Whatever the umask of the build was.
+        const fs::perms readable = fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read;
+        const fs::perms runnable = readable | fs::perms::group_exec | fs::perms::others_exec;
+        for (const fs::path& p : {Exe, Probe}) fs::permissions(p, runnable);
+        fs::permissions(Suppressions, readable);
+    }
+    explicit TProbedCopy(const fs::path& AFolder) : TProbedCopy(AFolder, AFolder) {}
+
+    /// Why the probe cannot be preloaded from its copy, or "".
+    std::string Unusable() const
+    {
+        return Probe.string().find_first_of(" :") == std::string::npos
+                   ? std::string()
+                   : "the probe cannot be preloaded from " + Probe.string() + " (a blank or colon in the temporary folder)";
+    }
+
+    /// The variables that preload the probe, which logs the message boxes to
+    /// ALog; the sanitizer's runtime must not insist on coming first.
+    std::vector<std::string> Env(const fs::path& ALog) const
+    {
+        return {"LD_PRELOAD=" + Probe.string(), "QUILLSUM_PROBE_MESSAGES=" + ALog.string(),
+                "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1",
+                "LSAN_OPTIONS=suppressions='" + Suppressions.string() + "'"};
+    }
+};
+
 struct TRunOptions {
     /// The program's working folder ("": this process's).
     std::string WorkDir;
