@@ -613,11 +613,12 @@ const bool registered = THashLibStartup::RegisterTables(THashLibStartup::TTableS
 
 // A byte (0..255) xor an entry's low byte. On x86-64 a byte xor into the
 // byte's register keeps the upper bits zero, so no extension follows it on
-// the chain from look-up to look-up (an eighth faster).
+// the chain from look-up to look-up (an eighth faster). Written in both
+// assembler dialects: a caller may build with -masm=intel.
 inline uint64_t NextIndex(uint64_t AByte, uint32_t AEntry)
 {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    asm("xorb %b1, %b0" : "+r"(AByte) : "r"(AEntry) : "cc");
+    asm("{xorb %b1, %b0|xor %b0, %b1}" : "+r"(AByte) : "r"(AEntry) : "cc");
     return AByte;
 #else
     return (AByte ^ AEntry) & 0xFF;
