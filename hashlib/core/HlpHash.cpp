@@ -112,11 +112,17 @@ void THash::TransformStream(TStream* AStream, int64_t ALength)
     const int64_t chunk = ChunkSize(BufferSize, size);
     TBytes buffer(static_cast<size_t>(chunk));
     if (ALength < 0) {
-        int64_t n;
+        // A read may bring less than asked for (a socket, a decompressor):
+        // reading goes on until the announced size is absorbed, and past it
+        // while reads fill the chunk (a file that grows while it is read).
+        const int64_t left = size - position;
+        int64_t total = 0, n;
         do {
             n = CheckedRead(*AStream, buffer.data(), chunk);
+            if (n == 0 && total < left) throw EIndexOutOfRangeHashLibException(SReadBeyondStreamEndError);
             TransformPieces(buffer.data(), static_cast<size_t>(n));
-        } while (n == chunk);
+            total += n;
+        } while (n == chunk || total < left);
         return;
     }
     int64_t total = 0;

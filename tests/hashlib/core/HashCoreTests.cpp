@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -49,6 +51,27 @@ public:
     int64_t Read(void*, int64_t) override { return 0; }
     int64_t Seek(int64_t AOffset) override { return Pos = AOffset; }
     int64_t Pos = 0;
+};
+
+// A stream over a buffer whose reads bring at most Piece bytes, as a socket
+// or a decompressor does; it may announce more than it holds.
+class TShortReadStream final : public TStream {
+public:
+    TShortReadStream(TBytes AData, int64_t APiece) : Data(std::move(AData)), Piece(APiece) {}
+    int64_t GetPosition() const override { return Pos; }
+    int64_t GetSize() const override { return Announced >= 0 ? Announced : static_cast<int64_t>(Data.size()); }
+    int64_t Read(void* ABuffer, int64_t ACount) override
+    {
+        const int64_t n = std::min({ACount, Piece, static_cast<int64_t>(Data.size()) - Pos});
+        std::memcpy(ABuffer, Data.data() + Pos, static_cast<size_t>(n));
+        Pos += n;
+        return n;
+    }
+    int64_t Seek(int64_t AOffset) override { return Pos = AOffset; }
+    TBytes Data;
+    int64_t Piece;
+    int64_t Pos = 0;
+    int64_t Announced = -1;
 };
 
 // A stream whose Read returns a count it did not read, none in its range.
@@ -147,14 +170,44 @@ TEST(HashCore, StreamErrors)
     EXPECT_TRUE(h.Calls.empty());
 }
 
-TEST(HashCore, ShrinkingStreamEndsInsteadOfHanging)
+// A stream that ends before its announced size is an error on both roads,
+// never a digest of less (nor a loop for ever).
+TEST(HashCore, StreamEndingBeforeItsSizeIsAnError)
 {
-    TRecordingHash h;
-    TShrinkingStream s;
-    EXPECT_THROW(h.TransformStream(&s, 500), EIndexOutOfRangeHashLibException);
-    s.Seek(0);
-    h.TransformStream(&s, -1);
-    EXPECT_EQ(h.Calls, std::vector<int32_t>{0});
+    for (int64_t length : {int64_t{500}, int64_t{-1}}) {
+        TRecordingHash h;
+        TShrinkingStream s;
+        try {
+            h.TransformStream(&s, length);
+            ADD_FAILURE() << "length " << length << " taken";
+        } catch (const EIndexOutOfRangeHashLibException& e) {
+            EXPECT_STREQ(e.what(), "Cannot read beyond stream end") << length;
+        }
+    }
+    auto md5 = THashFactory::CreateMD5();
+    TShortReadStream cut(Mod251(700), 300);
+    cut.Announced = 1000;
+    EXPECT_THROW(md5->ComputeStream(&cut), EIndexOutOfRangeHashLibException);
+}
+
+// Reads that bring less than asked for go on to the announced size, on both
+// roads, whatever the piece and the buffer size.
+TEST(HashCore, ShortReadsAreReadToTheEnd)
+{
+    const TBytes data = Mod251(200000);
+    auto md5 = THashFactory::CreateMD5();
+    for (int64_t piece : {int64_t{1}, int64_t{100}, int64_t{65535}, int64_t{65537}})
+        for (int32_t bufferSize : {65536, 1000}) {
+            md5->SetBufferSize(bufferSize);
+            TShortReadStream whole(data, piece);
+            EXPECT_EQ(md5->ComputeStream(&whole)->ToString(), md5->ComputeBytes(data)->ToString())
+                << piece << " " << bufferSize;
+            TShortReadStream part(data, piece);
+            part.Seek(1000);
+            EXPECT_EQ(md5->ComputeStream(&part, 150000)->ToString(),
+                      md5->ComputeBytes(TBytes(data.begin() + 1000, data.begin() + 151000))->ToString())
+                << piece << " " << bufferSize;
+        }
 }
 
 // A count below 0 or above the chunk asked for would have bytes outside the
