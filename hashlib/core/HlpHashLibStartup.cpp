@@ -10,9 +10,12 @@ namespace HashLib {
 
 namespace {
 
+// A unit's registration may run on one thread while another runs the
+// start-up (a thread started by a static initialiser): the functions are
+// published atomically.
 struct TTableSlot {
-    void (*Build)() = nullptr;
-    void (*Free)() = nullptr;
+    std::atomic<void (*)()> Build{nullptr};
+    std::atomic<void (*)()> Free{nullptr};
     std::once_flag Built;
     THashLibStartup::TStepReport Report;
 };
@@ -37,10 +40,23 @@ int GBuildsDone = 0;
 // Release and acquire: a true also publishes the tables the start-up built.
 std::atomic<bool> GInitialized{false};
 
+void BuildOnce(TTableSlot& ASlot, void (*ABuild)())
+{
+    std::call_once(ASlot.Built, [&] {
+        const auto start = std::chrono::steady_clock::now();
+        ABuild();
+        const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+        std::lock_guard<std::mutex> guard(ReportLock());
+        ASlot.Report.Order = GBuildsDone++;
+        ++ASlot.Report.Runs;
+        ASlot.Report.Microseconds = took.count();
+    });
+}
+
 void FreeTables()
 {
     for (int i = THashLibStartup::kTableStepCount - 1; i >= 0; --i)
-        if (Slots()[i].Free) Slots()[i].Free();
+        if (void (*free)() = Slots()[i].Free.load(std::memory_order_acquire)) free();
 }
 
 void RunSteps()
@@ -51,8 +67,8 @@ void RunSteps()
     // The steps registered by now; a unit registered later builds its
     // tables at its first use.
     for (int i = 0; i < THashLibStartup::kTableStepCount; ++i) {
-        TTableSlot& slot = Slots()[i];
-        if (slot.Build) THashLibStartup::EnsureTables(static_cast<THashLibStartup::TTableStep>(i), slot.Build);
+        void (*build)() = Slots()[i].Build.load(std::memory_order_acquire);
+        if (build) BuildOnce(Slots()[i], build);
     }
     std::atexit(FreeTables);
     GInitialized.store(true, std::memory_order_release);
@@ -76,27 +92,15 @@ TStepReport StepReport(TTableStep AStep)
     return Slots()[static_cast<int>(AStep)].Report;
 }
 
-bool RegisterTables(TTableStep AStep, void (*ABuild)(), void (*AFree)())
+bool RegisterTables(const TTables& ATables)
 {
-    TTableSlot& slot = Slots()[static_cast<int>(AStep)];
-    slot.Build = ABuild;
-    slot.Free = AFree;
+    TTableSlot& slot = Slots()[static_cast<int>(ATables.Step)];
+    slot.Free.store(ATables.Free, std::memory_order_release);
+    slot.Build.store(ATables.Build, std::memory_order_release);
     return true;
 }
 
-void EnsureTables(TTableStep AStep, void (*ABuild)())
-{
-    TTableSlot& slot = Slots()[static_cast<int>(AStep)];
-    std::call_once(slot.Built, [&] {
-        const auto start = std::chrono::steady_clock::now();
-        ABuild();
-        const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-        std::lock_guard<std::mutex> guard(ReportLock());
-        slot.Report.Order = GBuildsDone++;
-        ++slot.Report.Runs;
-        slot.Report.Microseconds = took.count();
-    });
-}
+void EnsureTables(const TTables& ATables) { BuildOnce(Slots()[static_cast<int>(ATables.Step)], ATables.Build); }
 
 } // namespace THashLibStartup
 

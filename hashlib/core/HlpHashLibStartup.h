@@ -4,19 +4,20 @@
 // table-driven algorithms in a fixed order. The tables are freed at exit in
 // the reverse order.
 //
-// The core knows only the order. A table-driven unit hands its steps over
-// from a static initialiser of its own:
+// The core knows only the order. A table-driven unit names its step once,
+// as a constant, and hands it over from a static initialiser of its own:
 //
-//     const bool registered = THashLibStartup::RegisterTables(
-//         THashLibStartup::TTableStep::WhirlPool, &BuildTables, &FreeTables);
+//     constexpr THashLibStartup::TTables kTables{
+//         THashLibStartup::TTableStep::WhirlPool, &BuildTables, &FreeTables};
+//     const bool registered = THashLibStartup::RegisterTables(kTables);
 //
-// and its constructor calls Initialize() and then
-// EnsureTables(TTableStep::WhirlPool, &BuildTables). Each step is built
-// once, by whichever comes first, so no object ever runs on tables that
-// were not built: not in a program that forgot to start the library, and
-// not for an object made by a static initialiser before the unit's own
-// registration ran (the start-up then runs without that step, and the
-// unit's first use builds it).
+// and its constructor calls Initialize() and then EnsureTables(kTables).
+// Each step is built once, by whichever comes first, so no object ever runs
+// on tables that were not built: not in a program that forgot to start the
+// library, and not for an object made by a static initialiser before the
+// unit's own registration ran (the start-up then runs without that step,
+// and the unit's first use builds it). Registrations may meet a start-up
+// run by another thread.
 
 namespace HashLib {
 
@@ -43,16 +44,24 @@ struct TStepReport {
 };
 TStepReport StepReport(TTableStep AStep);
 
-/// Gives a table step its build and free functions (either may be null).
-/// Called from a static initialiser; returns true so that it can initialise
-/// a namespace-scope constant. A step registered after Initialize ran is
-/// built at its unit's first use instead.
-bool RegisterTables(TTableStep AStep, void (*ABuild)(), void (*AFree)());
+/// A unit's table step: its place in the order and its build and free
+/// functions (the free one may be null). A constant, so that it is there
+/// before any static initialiser runs.
+struct TTables {
+    TTableStep Step;
+    void (*Build)();
+    void (*Free)();
+};
 
-/// Builds a step's tables with ABuild unless the start-up or an earlier
-/// call did; returns once they are built, on any thread. A unit calls it in
-/// its constructors and in every function that hands out its tables.
-void EnsureTables(TTableStep AStep, void (*ABuild)());
+/// Hands a step over to the start-up. Called from a static initialiser;
+/// returns true so that it can initialise a namespace-scope constant. A step
+/// registered after Initialize ran is built at its unit's first use instead.
+bool RegisterTables(const TTables& ATables);
+
+/// Builds a step's tables unless the start-up or an earlier call did;
+/// returns once they are built, on any thread. A unit calls it in its
+/// constructors and in every function that hands out its tables.
+void EnsureTables(const TTables& ATables);
 
 } // namespace THashLibStartup
 

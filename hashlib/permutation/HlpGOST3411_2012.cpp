@@ -133,12 +133,12 @@ void BuildTables()
     for (int i = 0; i < 12; ++i) TransposeBytes(GRoundConstants[i].data(), GRoundConstantsT[i]);
 }
 
-const bool registered =
-    THashLibStartup::RegisterTables(THashLibStartup::TTableStep::GOST3411_2012, &BuildTables, nullptr);
+constexpr THashLibStartup::TTables kTables{THashLibStartup::TTableStep::GOST3411_2012, &BuildTables, nullptr};
+const bool registered = THashLibStartup::RegisterTables(kTables);
 
 // Also when the start-up ran before this unit's registration (an object
 // made by another unit's static initialiser).
-void EnsureBuilt() { THashLibStartup::EnsureTables(THashLibStartup::TTableStep::GOST3411_2012, &BuildTables); }
+void EnsureBuilt() { THashLibStartup::EnsureTables(kTables); }
 
 // L(P(S(x))): byte t of word i after P is byte i of word t, so word i of the
 // result gathers byte i of every word through the table of its position.

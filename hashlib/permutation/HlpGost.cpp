@@ -41,11 +41,12 @@ void BuildTables()
         }
 }
 
-const bool registered = THashLibStartup::RegisterTables(THashLibStartup::TTableStep::Gost, &BuildTables, nullptr);
+constexpr THashLibStartup::TTables kTables{THashLibStartup::TTableStep::Gost, &BuildTables, nullptr};
+const bool registered = THashLibStartup::RegisterTables(kTables);
 
 // Also when the start-up ran before this unit's registration (an object
 // made by another unit's static initialiser).
-void EnsureBuilt() { THashLibStartup::EnsureTables(THashLibStartup::TTableStep::Gost, &BuildTables); }
+void EnsureBuilt() { THashLibStartup::EnsureTables(kTables); }
 
 // The cipher's round function: substitution, then rotation left by 11.
 inline uint32_t F(uint32_t x)

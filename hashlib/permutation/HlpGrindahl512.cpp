@@ -16,8 +16,8 @@ void BuildTables()
 
 // The tables are static storage: there is nothing to free at exit, and an
 // object used by a late destructor still finds them intact.
-const bool registered =
-    THashLibStartup::RegisterTables(THashLibStartup::TTableStep::Grindahl512, &BuildTables, nullptr);
+constexpr THashLibStartup::TTables kTables{THashLibStartup::TTableStep::Grindahl512, &BuildTables, nullptr};
+const bool registered = THashLibStartup::RegisterTables(kTables);
 
 } // namespace
 
@@ -26,7 +26,7 @@ const TGrindahl512::TTables& Grindahl512Tables::Get()
     THashLibStartup::Initialize();
     // Also when the start-up ran before this unit's registration (an object
     // made by another unit's static initialiser).
-    THashLibStartup::EnsureTables(THashLibStartup::TTableStep::Grindahl512, &BuildTables);
+    THashLibStartup::EnsureTables(kTables);
     return GTables;
 }
 

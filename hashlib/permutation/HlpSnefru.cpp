@@ -574,11 +574,12 @@ void BuildSBoxes()
     for (int b = 0; b < kBoxCount; ++b) std::copy(std::begin(kStandardSBoxes[b]), std::end(kStandardSBoxes[b]), GSBoxes[b]);
 }
 
+constexpr THashLibStartup::TTables kTables{THashLibStartup::TTableStep::Snefru, &BuildSBoxes, nullptr};
+const bool registered = THashLibStartup::RegisterTables(kTables);
+
 // Also when the start-up ran before this unit's registration (an object
 // made by another unit's static initialiser).
-void EnsureBuilt() { THashLibStartup::EnsureTables(THashLibStartup::TTableStep::Snefru, &BuildSBoxes); }
-
-const bool registered = THashLibStartup::RegisterTables(THashLibStartup::TTableStep::Snefru, &BuildSBoxes, nullptr);
+void EnsureBuilt() { THashLibStartup::EnsureTables(kTables); }
 
 // One step of a round: the low byte of word k picks the S-box entry that
 // changes both neighbours. Steps 0, 1, 4, 5, ... use the pass's first box.

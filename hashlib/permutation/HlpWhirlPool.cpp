@@ -66,12 +66,12 @@ void BuildTables()
     }
 }
 
-const bool registered =
-    THashLibStartup::RegisterTables(THashLibStartup::TTableStep::WhirlPool, &BuildTables, nullptr);
+constexpr THashLibStartup::TTables kTables{THashLibStartup::TTableStep::WhirlPool, &BuildTables, nullptr};
+const bool registered = THashLibStartup::RegisterTables(kTables);
 
 // Also when the start-up ran before this unit's registration (an object
 // made by another unit's static initialiser).
-void EnsureBuilt() { THashLibStartup::EnsureTables(THashLibStartup::TTableStep::WhirlPool, &BuildTables); }
+void EnsureBuilt() { THashLibStartup::EnsureTables(kTables); }
 
 // One round map: byte k of input word j goes through table k into output
 // word j + k. Each word's bytes are taken from the low end.
