@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <random>
 #include <string_view>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -187,7 +188,16 @@ std::string LineBreakOf(std::string_view AText)
     return "\n";
 }
 
-void WriteAll(int AFd, const std::string& AText, const std::string& ACannot)
+struct TFd {
+    int Fd;
+    ~TFd()
+    {
+        if (Fd >= 0) ::close(Fd);
+    }
+};
+
+// 0, or the errno of the write that failed.
+int WriteAll(int AFd, const std::string& AText)
 {
     const char* p = AText.data();
     size_t left = AText.size();
@@ -195,11 +205,23 @@ void WriteAll(int AFd, const std::string& AText, const std::string& ACannot)
         const ssize_t n = ::write(AFd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw EIniFileError(ACannot + ErrorText(errno));
+            return errno;
         }
         p += n;
         left -= static_cast<size_t>(n);
     }
+    return 0;
+}
+
+// Writes AText to a new file, syncs and closes it: 0, or the errno of the
+// step that failed.
+int FillNew(TFd& AFile, const std::string& AText)
+{
+    if (const int error = WriteAll(AFile.Fd, AText)) return error;
+    if (::fsync(AFile.Fd) != 0) return errno;
+    const int closing = AFile.Fd;
+    AFile.Fd = -1;
+    return ::close(closing) == 0 ? 0 : errno;
 }
 
 // From offset 0; false with errno set on failure.
@@ -217,22 +239,17 @@ bool WriteAt(int AFd, const std::string& AText)
     return true;
 }
 
-struct TFd {
-    int Fd;
-    ~TFd()
-    {
-        if (Fd >= 0) ::close(Fd);
-    }
-};
-
 // The file a chain of symbolic links ends at, whether it exists or not: a
-// save writes there and leaves the links as they are.
+// save writes there and leaves the links as they are. As far as the kernel
+// follows a chain when it opens a file (40 links), and no farther.
 std::string LinkTarget(const std::string& AFileName, const std::string& ACannot)
 {
+    constexpr int kMaxLinks = 40;
     std::string path = AFileName;
-    for (int hop = 0; hop < 40; ++hop) {
+    for (int hop = 0;; ++hop) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        if (hop == kMaxLinks) throw EIniFileError(ACannot + ErrorText(ELOOP));
         std::string target(PATH_MAX, '\0');
         const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
         if (n < 0) throw EIniFileError(ACannot + ErrorText(errno));
@@ -243,7 +260,6 @@ std::string LinkTarget(const std::string& AFileName, const std::string& ACannot)
         }
         path = std::move(target);
     }
-    throw EIniFileError(ACannot + ErrorText(ELOOP));
 }
 
 // The group a new file in AFolder gets: the folder's when it passes its
@@ -255,38 +271,80 @@ gid_t NewFileGroup(const std::string& AFolder)
     return ::getegid();
 }
 
+// A new file as any program makes one: mode 0666 less the umask, or what the
+// folder's default ACL gives.
+int CreateNew(const std::string& APath)
+{
+    return ::open(APath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+// A new file beside ATarget under a name of its own ("ATarget.XXXXXX"), or
+// -1 with errno set.
+int CreateTemporary(const std::string& ATarget, std::string& AName)
+{
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        AName = ATarget + ".";
+        for (int i = 0; i < 6; ++i) AName += kLetters[random() % (sizeof kLetters - 1)];
+        const int fd = CreateNew(AName);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Failures of a second copy that writing in place does not meet.
+bool OnlyTheCopyFails(int AError) { return AError == ENOSPC || AError == EDQUOT || AError == ENAMETOOLONG; }
+
+// True when the file carries extended attributes: an ACL, a label.
+bool HasAttributes(int AFd) { return ::flistxattr(AFd, nullptr, 0) > 0; }
+
 // Writes a new file beside ATarget and renames it over it, so the old text
 // stays whole until the new one is complete. AOld is the file it replaces
 // (null: none). False, with AError, when the road cannot be taken: the
-// folder takes no new file, or the new file would not get AOld's owner.
+// folder takes no new file, there is no room for a second copy, or the new
+// file would not have AOld's owner and permissions and nothing more (0).
 bool ReplaceFile(const std::string& ATarget, const std::string& AText, const struct stat* AOld,
                  const std::string& ACannot, int& AError)
 {
-    std::string temp = ATarget + ".XXXXXX";
-    TFd fd{::mkstemp(temp.data())};
+    std::string temp;
+    TFd fd{CreateTemporary(ATarget, temp)};
     if (fd.Fd < 0) {
         AError = errno;
         return false;
     }
-    struct stat made {};
-    if (AOld && (::fstat(fd.Fd, &made) != 0 || made.st_uid != AOld->st_uid || made.st_gid != AOld->st_gid)) {
+    const auto giveUp = [&](int AWhy) {
         ::unlink(temp.c_str());
-        AError = 0;
+        AError = AWhy;
         return false;
+    };
+    if (AOld) {
+        // Before any byte is in it. A folder's default ACL would reach it.
+        struct stat made {};
+        if (::fchmod(fd.Fd, AOld->st_mode & 07777) != 0 || ::fstat(fd.Fd, &made) != 0 ||
+            made.st_uid != AOld->st_uid || made.st_gid != AOld->st_gid ||
+            (made.st_mode & 07777) != (AOld->st_mode & 07777) || HasAttributes(fd.Fd))
+            return giveUp(0);
     }
-    try {
-        WriteAll(fd.Fd, AText, ACannot);
-        if (::fchmod(fd.Fd, AOld ? AOld->st_mode & 07777 : 0644) != 0 || ::fsync(fd.Fd) != 0)
-            throw EIniFileError(ACannot + ErrorText(errno));
-        const int closing = fd.Fd;
-        fd.Fd = -1;
-        if (::close(closing) != 0) throw EIniFileError(ACannot + ErrorText(errno));
-        if (::rename(temp.c_str(), ATarget.c_str()) != 0) throw EIniFileError(ACannot + ErrorText(errno));
-    } catch (...) {
-        ::unlink(temp.c_str());
-        throw;
+    int error = FillNew(fd, AText);
+    if (error == 0 && ::rename(temp.c_str(), ATarget.c_str()) != 0) error = errno;
+    if (error == 0) return true;
+    if (AOld && OnlyTheCopyFails(error)) return giveUp(error);
+    ::unlink(temp.c_str());
+    throw EIniFileError(ACannot + ErrorText(error));
+}
+
+// A new file written under its own name, where no second name can be made
+// beside it: a half-written file is removed.
+void CreateInPlace(const std::string& ATarget, const std::string& AText, const std::string& ACannot)
+{
+    TFd fd{CreateNew(ATarget)};
+    if (fd.Fd < 0) throw EIniFileError(ACannot + ErrorText(errno));
+    if (const int error = FillNew(fd, AText)) {
+        ::unlink(ATarget.c_str());
+        throw EIniFileError(ACannot + ErrorText(error));
     }
-    return true;
 }
 
 // Writes the new text over the old in the file itself, which keeps its
@@ -338,6 +396,8 @@ void SaveText(const std::string& AFileName, const std::string& AText, const std:
     struct stat st {};
     if (::stat(target.c_str(), &st) != 0) {
         if (ReplaceFile(target, AText, nullptr, cannot, error)) return;
+        // A name that fits the folder where its temporary one does not.
+        if (error == ENAMETOOLONG) return CreateInPlace(target, AText, cannot);
         throw EIniFileError(cannot + "folder \"" + folder + "\": " + ErrorText(error));
     }
     if (::access(target.c_str(), W_OK) != 0) throw EIniFileError(cannot + ErrorText(errno));

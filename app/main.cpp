@@ -10,6 +10,7 @@
 
 #include <wx/app.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ wxIMPLEMENT_APP_NO_MAIN(TQuillsumApp);
 
 int main(int argc, char** argv)
 {
+    // A save past a file-size limit (ulimit -f) fails like any other write,
+    // with EFBIG, and puts the old text back, instead of ending the program
+    // in the middle of it.
+    std::signal(SIGXFSZ, SIG_IGN);
     THashLibStartup::Initialize();
     RawArgs.assign(argv, argv + argc);
     std::vector<std::string> handed = ToolkitArguments(RawArgs);

@@ -5,11 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <iterator>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 
 TEST(IniFile, NoFileGivesDefaults)
 {
@@ -180,6 +186,176 @@ TEST(IniFile, WriteThroughLinkKeepsLink)
     EXPECT_EQ(ReadFileBytes(dir.File("sub/new.ini")), "[HASH]\nSelect=5\n");
     std::filesystem::create_symlink("loop.ini", dir.File("loop.ini"));
     EXPECT_THROW(TIniFile(dir.File("loop.ini")).WriteInteger("HASH", "Select", 1), EIniFileError);
+}
+
+// The kernel follows a chain of 40 links when it opens a file, and no more:
+// a save goes just as far.
+TEST(IniFile, LinkChainAsLongAsTheKernelFollows)
+{
+    for (const int links : {40, 41}) {
+        SCOPED_TRACE(links);
+        TTempDir dir;
+        const std::string real = dir.File("real.ini"), old = "[HASH]\nSelect=1\n";
+        WriteFileBytes(real, old);
+        std::string next = "real.ini";
+        for (int i = links; i >= 1; --i) {
+            const std::string name = "link" + std::to_string(i);
+            std::filesystem::create_symlink(next, dir.File(name));
+            next = name;
+        }
+        TIniFile ini(dir.File("link1"));
+        if (links == 40) {
+            EXPECT_EQ(ini.ReadInteger("HASH", "Select", 0), 1);
+            ini.WriteInteger("HASH", "Select", 2);
+            EXPECT_EQ(ReadFileBytes(real), "[HASH]\nSelect=2\n");
+            EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link1")));
+            continue;
+        }
+        EXPECT_EQ(ini.ReadInteger("HASH", "Select", 0), 0);
+        try {
+            ini.WriteInteger("HASH", "Select", 2);
+            ADD_FAILURE() << "written";
+        } catch (const EIniFileError& e) {
+            EXPECT_TRUE(std::string(e.what()).ends_with(dir.File("link1") + "\": Too many levels of symbolic links"))
+                << e.what();
+        }
+        EXPECT_EQ(ReadFileBytes(real), old);
+    }
+}
+
+namespace {
+
+// A POSIX ACL as the kernel stores it in an extended attribute: the owner
+// rwx, the user nobody rw-, the group r-x, the mask rwx, others r-x.
+std::string NobodyMayWriteAcl()
+{
+    struct TEntry {
+        uint16_t Tag, Perm;
+        uint32_t Id;
+    };
+    const TEntry entries[] = {
+        {0x01, 7, 0xFFFFFFFF}, {0x02, 6, 65534}, {0x04, 5, 0xFFFFFFFF}, {0x10, 7, 0xFFFFFFFF}, {0x20, 5, 0xFFFFFFFF},
+    };
+    std::string value;
+    const auto put = [&value](uint32_t AValue, int ABytes) {
+        for (int i = 0; i < ABytes; ++i) value += static_cast<char>(AValue >> (8 * i));
+    };
+    put(2, 4); // the format's version
+    for (const TEntry& e : entries) {
+        put(e.Tag, 2);
+        put(e.Perm, 2);
+        put(e.Id, 4);
+    }
+    return value;
+}
+
+std::string AccessAcl(const std::string& APath)
+{
+    std::string value(256, '\0');
+    const ssize_t n = ::getxattr(APath.c_str(), "system.posix_acl_access", value.data(), value.size());
+    value.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return value;
+}
+
+mode_t ModeOf(const std::string& APath)
+{
+    struct stat st {};
+    return ::stat(APath.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+size_t EntriesIn(const std::string& AFolder)
+{
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(AFolder),
+                                             std::filesystem::directory_iterator()));
+}
+
+} // namespace
+
+// A new settings file gets what any new file of the folder gets: the mode
+// the umask leaves, or the folder's default ACL. A file that had no ACL
+// keeps having none.
+TEST(IniFile, NewFileGetsWhatAnyNewFileGets)
+{
+    TTempDir dir;
+    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{002}}) {
+        const std::string path = dir.File("new" + std::to_string(mask) + ".ini");
+        const mode_t before = ::umask(mask);
+        TIniFile(path).WriteInteger("HASH", "Select", 3);
+        ::umask(before);
+        EXPECT_EQ(ModeOf(path), 0666 & ~mask) << std::oct << mask;
+    }
+
+    const std::string folder = dir.File("shared"), path = dir.File("shared/quillsum.ini");
+    std::filesystem::create_directory(folder);
+    const std::string acl = NobodyMayWriteAcl();
+    if (::setxattr(folder.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0)
+        GTEST_SKIP() << "no ACLs on this file system: " << std::strerror(errno);
+    WriteFileBytes(path, "[HASH]\nSelect=1\n");
+    ASSERT_EQ(::removexattr(path.c_str(), "system.posix_acl_access"), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    TIniFile(path).WriteInteger("HASH", "Select", 2);
+    EXPECT_EQ(ReadFileBytes(path), "[HASH]\nSelect=2\n");
+    EXPECT_EQ(AccessAcl(path), "");
+    EXPECT_EQ(ModeOf(path), 0644u);
+    EXPECT_EQ(EntriesIn(folder), 1u);
+
+    const std::string made = dir.File("shared/made.ini"), saved = dir.File("shared/saved.ini");
+    WriteFileBytes(made, "");
+    TIniFile(saved).WriteInteger("HASH", "Select", 2);
+    EXPECT_NE(AccessAcl(saved), "");
+    EXPECT_EQ(AccessAcl(saved), AccessAcl(made));
+    EXPECT_EQ(ModeOf(saved), ModeOf(made));
+}
+
+// Where no second copy can be made beside the file, the file itself takes
+// the new text: a name that fits the folder while its temporary name does
+// not, and a full disk (a small file system of a process of its own).
+TEST(IniFile, SavesInPlaceWhereNoSecondCopyFits)
+{
+    TTempDir dir;
+    const std::string path = dir.File(std::string(250, 'q') + ".ini");
+    TIniFile ini(path);
+    ini.WriteInteger("HASH", "Select", 1); // a new file
+    ini.WriteInteger("HASH", "Select", 22);
+    EXPECT_EQ(ReadFileBytes(path), "[HASH]\nSelect=22\n");
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+
+    if (!RunningAsRoot()) GTEST_SKIP() << "mounting a small file system needs root";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // A mount of this process's own, gone with it.
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", dir.Path().c_str(), "tmpfs", 0, "size=64k") != 0)
+            ::_exit(77);
+        const std::string full = dir.File("quillsum.ini");
+        const std::string old = "[HASH]\nSelect=1\n;" + std::string(8000, '-') + "\n";
+        WriteFileBytes(full, old);
+        const int fill = ::open(dir.File("fill").c_str(), O_WRONLY | O_CREAT, 0644);
+        const std::string block(4096, 'f');
+        while (::write(fill, block.data(), block.size()) > 0) {
+        }
+        ::close(fill);
+        std::string expected = old;
+        expected[14] = '2';
+        try {
+            TIniFile(full).WriteInteger("HASH", "Select", 2);
+        } catch (const EIniFileError&) {
+            ::_exit(1);
+        }
+        if (ReadFileBytes(full) != expected || EntriesIn(dir.Path()) != 2) ::_exit(2);
+        // A longer text the disk has no room for: an error, the old text.
+        try {
+            TIniFile(full).WriteString("HASH", "LANG", std::string(6000, 'x'));
+            ::_exit(3);
+        } catch (const EIniFileError& e) {
+            if (std::string(e.what()).find("No space left on device") == std::string::npos) ::_exit(4);
+        }
+        ::_exit(ReadFileBytes(full) == expected && EntriesIn(dir.Path()) == 2 ? 0 : 5);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no file system of its own could be mounted";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(IniFile, SaveRoadKeepsWhatOthersSeeOfTheFile)

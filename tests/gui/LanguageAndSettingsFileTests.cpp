@@ -7,6 +7,7 @@
 #include "../Recode.h"
 #include "AlgorithmList.h"
 
+#include <set>
 #include <sys/stat.h>
 
 namespace {
@@ -326,4 +327,39 @@ TEST_F(ProgramFileRunTest, PositionIsSavedInAWritableFileOfAFolderThatTakesNoNew
     const std::string text = ReadFile(settings);
     EXPECT_EQ(text.rfind("[HASH]\nSelect=12\n\n[POSITION]\nTOP=", 0), 0u) << text;
     EXPECT_NE(text.find("\nleft="), std::string::npos) << text;
+}
+
+// Under a file-size limit below the new text, closing the window cannot
+// store the position: the message says why, the settings file keeps its old
+// text byte for byte, no file is left beside it, and the program ends as
+// usual. On the road that replaces the file and on the one that rewrites it
+// (a second link).
+TEST_F(ProgramFileRunTest, SaveUnderAFileSizeLimitKeepsTheOldText)
+{
+    std::string old = "[HASH]\nSelect=12\n";
+    while (old.size() < 4000) old += "; a comment line that makes the file larger than the message log\n";
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "in place" : "replaced");
+        const fs::path folder = Dir / (linked ? "linked" : "own");
+        fs::create_directories(folder);
+        const fs::path settings = folder / "quillsum.ini";
+        WriteFile(settings, old);
+        if (linked) fs::create_hard_link(settings, Dir / "second.ini");
+        const TProbedCopy copy(Dir, folder);
+        const fs::path log = Dir / "messages.log";
+        fs::remove(log);
+        TRunOptions options;
+        options.FileSizeLimit = old.size() + 4;
+        TProgramRun run(copy.Exe, {}, copy.Env(log), options);
+        ASSERT_TRUE(run.Started());
+        const std::string window = run.MainWindow();
+        ASSERT_FALSE(window.empty()) << "the window did not show";
+        EXPECT_TRUE(run.Close(window, true));
+        EXPECT_EQ(LoggedMessages(log),
+                  std::vector<std::string>{"Cannot write settings file \"" + settings.string() + "\": File too large"});
+        EXPECT_EQ(ReadFile(settings), old);
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+        EXPECT_EQ(names, (std::set<std::string>{"quillsum", "quillsum.ini"}));
+    }
 }

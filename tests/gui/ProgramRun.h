@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <sstream>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 inline std::string RunCommand(const std::string& ACommand)
@@ -99,6 +100,8 @@ struct TRunOptions {
     /// Run as the user nobody when this process is root, so that file
     /// permissions apply to it.
     bool Unprivileged = false;
+    /// The largest file the program may write (ulimit -f), in bytes.
+    rlim_t FileSizeLimit = RLIM_INFINITY;
 };
 
 class TProgramRun {
@@ -120,6 +123,8 @@ public:
                 ::setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
             }
             if (!AOptions.WorkDir.empty() && ::chdir(AOptions.WorkDir.c_str()) != 0) ::_exit(126);
+            const struct rlimit limit = {AOptions.FileSizeLimit, AOptions.FileSizeLimit};
+            if (AOptions.FileSizeLimit != RLIM_INFINITY && ::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
             if (AOptions.Unprivileged && ::geteuid() == 0 &&
                 (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
                 ::_exit(126);
@@ -199,13 +204,16 @@ public:
         return text.value_or(AResult.empty() ? std::string() : "(nothing copied)");
     }
 
-    /// Clicks "&Close" (design position 824, 192) until the program ends;
-    /// true when it ended by itself with status 0.
-    bool Close(const std::string& AWindow)
+    /// Clicks "&Close" (design position 824, 192) until the program ends,
+    /// with AAnswer each message box the closing shows is answered with
+    /// Enter; true when it ended by itself with status 0.
+    bool Close(const std::string& AWindow, bool AAnswer = false)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         for (int tick = 0; !Ended() && std::chrono::steady_clock::now() < end; ++tick) {
             if (tick % 20 == 0) Click(AWindow, 840, 205);
+            if (AAnswer && tick % 5 == 0)
+                if (const std::string box = MessageBox(0); !box.empty()) Dismiss(box);
             wxMilliSleep(50);
         }
         return Ended() && WIFEXITED(FStatus) && WEXITSTATUS(FStatus) == 0;
