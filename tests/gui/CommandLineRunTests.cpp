@@ -256,3 +256,14 @@ TEST_F(CommandLineRunTest, FileNamesWithBlanksQuotesLineBreaksAndDashes)
         Run(one);
     }
 }
+
+// An entry's text is taken as it stands, its trailing blanks too, as the
+// README types it: "SHA-2 256 " picks SHA-256, "SHA-2 256" nothing.
+TEST_F(CommandLineRunTest, EntryTextsWithTheirBlanks)
+{
+    const fs::path p = MakeFile("abc.txt", "abc");
+    const std::string sha256 = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"; // FIPS 180-2, B.1
+    Run({{"SHA-2 256 ", p.string()}, {}, false, sha256, p.string()});
+    Run({{"sha-2 256 ", p.string()}, {}, false, sha256, p.string()});
+    Run({{"SHA-2 256", p.string()}, {}, false, "", p.string()});
+}
