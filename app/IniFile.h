@@ -81,10 +81,12 @@ public:
     int32_t ReadInteger(const std::string& ASection, const std::string& AKey, int32_t ADefault) const;
 
     /// Loads the file, sets the value and saves the whole file at once,
-    /// creating a missing folder. The file keeps its owner, group, mode and
-    /// links, and a link is followed to the file it names (created when
-    /// missing). Throws EIniFileError on failure, naming the folder when no
-    /// file could be made there.
+    /// creating a missing folder. The file keeps its owner, group, mode,
+    /// attributes and links, and a link is followed to the file it names
+    /// (created when missing, with what any new file there gets: the umask's
+    /// mode or the folder's default ACL). Throws EIniFileError on failure,
+    /// naming the folder when no file could be made there; the file then
+    /// holds its old text.
     void WriteString(const std::string& ASection, const std::string& AKey, const std::string& AValue);
     void WriteInteger(const std::string& ASection, const std::string& AKey, int32_t AValue);
 
