@@ -294,8 +294,8 @@ int CreateTemporary(const std::string& ATarget, std::string& AName)
     return -1;
 }
 
-// Failures of a second copy that writing in place does not meet.
-bool OnlyTheCopyFails(int AError) { return AError == ENOSPC || AError == EDQUOT || AError == ENAMETOOLONG; }
+// A second copy that finds no room, where writing in place needs none.
+bool NoRoomForACopy(int AError) { return AError == ENOSPC || AError == EDQUOT; }
 
 // True when the file carries extended attributes: an ACL, a label.
 bool HasAttributes(int AFd) { return ::flistxattr(AFd, nullptr, 0) > 0; }
@@ -330,7 +330,7 @@ bool ReplaceFile(const std::string& ATarget, const std::string& AText, const str
     int error = FillNew(fd, AText);
     if (error == 0 && ::rename(temp.c_str(), ATarget.c_str()) != 0) error = errno;
     if (error == 0) return true;
-    if (AOld && OnlyTheCopyFails(error)) return giveUp(error);
+    if (AOld && NoRoomForACopy(error)) return giveUp(error);
     ::unlink(temp.c_str());
     throw EIniFileError(ACannot + ErrorText(error));
 }
