@@ -11,8 +11,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <linux/fs.h>
 #include <random>
 #include <string_view>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <system_error>
@@ -300,12 +302,43 @@ bool NoRoomForACopy(int AError) { return AError == ENOSPC || AError == EDQUOT; }
 // True when the file carries extended attributes: an ACL, a label.
 bool HasAttributes(int AFd) { return ::flistxattr(AFd, nullptr, 0) > 0; }
 
+// The inode flags (chattr's), 0 where the file system keeps none.
+int InodeFlags(int AFd)
+{
+    int flags = 0;
+    return ::ioctl(AFd, FS_IOC_GETFLAGS, &flags) == 0 ? flags : 0;
+}
+
+int InodeFlags(const std::string& APath, int AOpenFlags)
+{
+    TFd fd{::open(APath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | AOpenFlags)};
+    return fd.Fd < 0 ? 0 : InodeFlags(fd.Fd);
+}
+
+// An append-only folder lets a temporary file be made but neither renamed
+// nor removed; an immutable one takes none.
+bool FolderKeepsItsEntries(const std::string& AFolder)
+{
+    if (InodeFlags(AFolder, O_DIRECTORY) & (FS_APPEND_FL | FS_IMMUTABLE_FL)) return true;
+    // A folder this user may not list still tells its attributes.
+    struct statx sx {};
+    return ::statx(AT_FDCWD, AFolder.c_str(), 0, 0, &sx) == 0 &&
+           (sx.stx_attributes & (STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE)) != 0;
+}
+
+// A rename the kernel refuses where the file itself may be written: the
+// file is a mount point (a bind-mounted settings file), or a security
+// module or the file's own flags forbid replacing it.
+bool RenameRefused(int AError) { return AError == EBUSY || AError == EPERM; }
+
 // Writes a new file beside ATarget and renames it over it, so the old text
 // stays whole until the new one is complete. AOld is the file it replaces
-// (null: none). False, with AError, when the road cannot be taken: the
-// folder takes no new file, there is no room for a second copy, or the new
-// file would not have AOld's owner and permissions and nothing more (0).
-bool ReplaceFile(const std::string& ATarget, const std::string& AText, const struct stat* AOld,
+// (null: none), AOldFlags its inode flags. False, with AError, when the road
+// cannot be taken: the folder takes no new file, there is no room for a
+// second copy, the rename is refused, or the new file would not have AOld's
+// owner, permissions and flags and nothing more (0). The temporary file is
+// gone then.
+bool ReplaceFile(const std::string& ATarget, const std::string& AText, const struct stat* AOld, int AOldFlags,
                  const std::string& ACannot, int& AError)
 {
     std::string temp;
@@ -324,23 +357,28 @@ bool ReplaceFile(const std::string& ATarget, const std::string& AText, const str
         struct stat made {};
         if (::fchmod(fd.Fd, AOld->st_mode & 07777) != 0 || ::fstat(fd.Fd, &made) != 0 ||
             made.st_uid != AOld->st_uid || made.st_gid != AOld->st_gid ||
-            (made.st_mode & 07777) != (AOld->st_mode & 07777) || HasAttributes(fd.Fd))
+            (made.st_mode & 07777) != (AOld->st_mode & 07777) || HasAttributes(fd.Fd) ||
+            InodeFlags(fd.Fd) != AOldFlags)
             return giveUp(0);
     }
     int error = FillNew(fd, AText);
-    if (error == 0 && ::rename(temp.c_str(), ATarget.c_str()) != 0) error = errno;
-    if (error == 0) return true;
+    if (error == 0) {
+        if (::rename(temp.c_str(), ATarget.c_str()) == 0) return true;
+        error = errno;
+        if (RenameRefused(error)) return giveUp(error);
+    }
     if (AOld && NoRoomForACopy(error)) return giveUp(error);
     ::unlink(temp.c_str());
     throw EIniFileError(ACannot + ErrorText(error));
 }
 
 // A new file written under its own name, where no second name can be made
-// beside it: a half-written file is removed.
-void CreateInPlace(const std::string& ATarget, const std::string& AText, const std::string& ACannot)
+// or renamed beside it: a half-written file is removed.
+void CreateInPlace(const std::string& ATarget, const std::string& AText, const std::string& AFolder,
+                   const std::string& ACannot)
 {
     TFd fd{CreateNew(ATarget)};
-    if (fd.Fd < 0) throw EIniFileError(ACannot + ErrorText(errno));
+    if (fd.Fd < 0) throw EIniFileError(ACannot + "folder \"" + AFolder + "\": " + ErrorText(errno));
     if (const int error = FillNew(fd, AText)) {
         ::unlink(ATarget.c_str());
         throw EIniFileError(ACannot + ErrorText(error));
@@ -393,17 +431,19 @@ void SaveText(const std::string& AFileName, const std::string& AText, const std:
     }
 
     int error = 0;
+    const bool noTemporary = FolderKeepsItsEntries(folder);
     struct stat st {};
     if (::stat(target.c_str(), &st) != 0) {
-        if (ReplaceFile(target, AText, nullptr, cannot, error)) return;
+        if (!noTemporary && ReplaceFile(target, AText, nullptr, 0, cannot, error)) return;
         // A name that fits the folder where its temporary one does not.
-        if (error == ENAMETOOLONG) return CreateInPlace(target, AText, cannot);
+        if (noTemporary || error == ENAMETOOLONG || RenameRefused(error))
+            return CreateInPlace(target, AText, folder, cannot);
         throw EIniFileError(cannot + "folder \"" + folder + "\": " + ErrorText(error));
     }
     if (::access(target.c_str(), W_OK) != 0) throw EIniFileError(cannot + ErrorText(errno));
     const bool attributes = ::listxattr(target.c_str(), nullptr, 0) > 0;
-    if (ChooseSaveRoad(st, attributes, ::geteuid(), NewFileGroup(folder)) == TSaveRoad::Replace &&
-        ReplaceFile(target, AText, &st, cannot, error))
+    if (!noTemporary && ChooseSaveRoad(st, attributes, ::geteuid(), NewFileGroup(folder)) == TSaveRoad::Replace &&
+        ReplaceFile(target, AText, &st, InodeFlags(target, O_NOFOLLOW), cannot, error))
         return;
     RewriteInPlace(target, AText, AOld, cannot);
 }

@@ -63,7 +63,10 @@ enum class TSaveRoad {
 /// Replace only when the new file would be what the old one was to others:
 /// a regular file with one link, owned by AUser and by ANewGroup (the group
 /// a new file in its folder gets), without extended attributes (ACLs,
-/// labels). A symbolic link is followed before this is asked.
+/// labels). A symbolic link is followed before this is asked. The save
+/// itself also writes in place where the folder is append-only or
+/// immutable, where the new file would not have the old one's inode flags, and
+/// where the rename is refused (a bind-mounted file).
 TSaveRoad ChooseSaveRoad(const struct stat& AFile, bool AExtendedAttributes, uid_t AUser, gid_t ANewGroup);
 
 class TIniFile {
@@ -82,11 +85,11 @@ public:
 
     /// Loads the file, sets the value and saves the whole file at once,
     /// creating a missing folder. The file keeps its owner, group, mode,
-    /// attributes and links, and a link is followed to the file it names
-    /// (created when missing, with what any new file there gets: the umask's
-    /// mode or the folder's default ACL). Throws EIniFileError on failure,
-    /// naming the folder when no file could be made there; the file then
-    /// holds its old text.
+    /// attributes, inode flags, links and mounts, and a link is followed to
+    /// the file it names (created when missing, with what any new file there
+    /// gets: the umask's mode or the folder's default ACL). Nothing is left
+    /// beside it. Throws EIniFileError on failure, naming the folder when no
+    /// file could be made there; the file then holds its old text.
     void WriteString(const std::string& ASection, const std::string& AKey, const std::string& AValue);
     void WriteInteger(const std::string& ASection, const std::string& AKey, int32_t AValue);
 

@@ -115,14 +115,15 @@ void THash::TransformStream(TStream* AStream, int64_t ALength)
         // A read may bring less than asked for (a socket, a decompressor):
         // reading goes on until the announced size is absorbed, and past it
         // while reads fill the chunk (a file that grows while it is read).
+        // A read of 0 is the end wherever it comes: a kernel file announces
+        // a page and holds a few bytes.
         const int64_t left = size - position;
         int64_t total = 0, n;
         do {
             n = CheckedRead(*AStream, buffer.data(), chunk);
-            if (n == 0 && total < left) throw EIndexOutOfRangeHashLibException(SReadBeyondStreamEndError);
             TransformPieces(buffer.data(), static_cast<size_t>(n));
             total += n;
-        } while (n == chunk || total < left);
+        } while (n == chunk || (n > 0 && total < left));
         return;
     }
     int64_t total = 0;

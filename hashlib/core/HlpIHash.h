@@ -35,7 +35,9 @@ public:
     virtual void TransformBytes(const TBytes& AData, int32_t AIndex) = 0;
     virtual void TransformBytes(const TBytes& AData, int32_t AIndex, int32_t ALength) = 0;
     virtual void TransformUntyped(const void* AData, int64_t ALength) = 0;
-    /// From the stream's current position; ALength -1 reads to the end.
+    /// From the stream's current position. ALength -1 reads to the stream's
+    /// end, its first read of 0 bytes; a stream that ends before position +
+    /// ALength >= 0 raises EIndexOutOfRangeHashLibException.
     virtual void TransformStream(TStream* AStream, int64_t ALength = -1) = 0;
     virtual void TransformFile(const std::string& AFileName, int64_t AFrom = 0, int64_t ALength = -1) = 0;
     virtual IHashResultPtr TransformFinal() = 0;

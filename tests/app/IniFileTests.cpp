@@ -10,7 +10,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iterator>
+#include <linux/fs.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -356,6 +358,128 @@ TEST(IniFile, SavesInPlaceWhereNoSecondCopyFits)
     ::waitpid(pid, &status, 0);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no file system of its own could be mounted";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+namespace {
+
+// chattr's flags, read (FS_IOC_GETFLAGS) or set (FS_IOC_SETFLAGS) through
+// the ioctl: a fresh machine may lack chattr.
+bool InodeFlagsIoctl(const std::string& APath, unsigned long ARequest, int& AFlags)
+{
+    const int fd = ::open(APath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::ioctl(fd, ARequest, &AFlags) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool GetInodeFlags(const std::string& APath, int& AFlags) { return InodeFlagsIoctl(APath, FS_IOC_GETFLAGS, AFlags); }
+
+bool SetInodeFlags(const std::string& APath, int AFlags) { return InodeFlagsIoctl(APath, FS_IOC_SETFLAGS, AFlags); }
+
+bool AddInodeFlags(const std::string& APath, int AFlags)
+{
+    int flags = 0;
+    return GetInodeFlags(APath, flags) && SetInodeFlags(APath, flags | AFlags);
+}
+
+// Takes a folder's append-only and immutable flags off again, so that it
+// can be removed whatever the test did.
+struct TFolderFlagsOff {
+    std::string Path;
+    ~TFolderFlagsOff()
+    {
+        int flags = 0;
+        if (GetInodeFlags(Path, flags)) SetInodeFlags(Path, flags & ~(FS_APPEND_FL | FS_IMMUTABLE_FL));
+    }
+};
+
+} // namespace
+
+// Where a temporary file and its rename would change the file or stay
+// behind, the file itself takes the new text: a file with flags d and A
+// keeps them, and an append-only or immutable folder gets no new entry.
+TEST(IniFile, SavesInPlaceWhereFlagsForbidAReplacement)
+{
+    TTempDir dir;
+    int flags = 0;
+    if (!GetInodeFlags(dir.Path(), flags))
+        GTEST_SKIP() << "no inode flags on the file system of " << dir.Path() << ": " << std::strerror(errno);
+
+    const std::string flagged = dir.File("flagged.ini");
+    WriteFileBytes(flagged, "[HASH]\nSelect=1\n");
+    ASSERT_TRUE(AddInodeFlags(flagged, FS_NODUMP_FL | FS_NOATIME_FL)) << std::strerror(errno);
+    struct stat before {};
+    ASSERT_EQ(::stat(flagged.c_str(), &before), 0);
+    TIniFile(flagged).WriteInteger("HASH", "Select", 2);
+    EXPECT_EQ(ReadFileBytes(flagged), "[HASH]\nSelect=2\n");
+    ASSERT_TRUE(GetInodeFlags(flagged, flags));
+    EXPECT_EQ(flags & (FS_NODUMP_FL | FS_NOATIME_FL), FS_NODUMP_FL | FS_NOATIME_FL);
+    struct stat after {};
+    ASSERT_EQ(::stat(flagged.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+
+    if (!RunningAsRoot()) GTEST_SKIP() << "making a folder append-only or immutable needs root";
+    for (const int folderFlag : {FS_APPEND_FL, FS_IMMUTABLE_FL}) {
+        const bool appendOnly = folderFlag == FS_APPEND_FL;
+        SCOPED_TRACE(appendOnly ? "append-only" : "immutable");
+        const std::string folder = dir.File(appendOnly ? "append" : "immutable");
+        const std::string path = folder + "/quillsum.ini", added = folder + "/new.ini";
+        std::filesystem::create_directory(folder);
+        WriteFileBytes(path, "[HASH]\nSelect=1\n");
+        const TFolderFlagsOff off{folder};
+        ASSERT_TRUE(AddInodeFlags(folder, folderFlag)) << std::strerror(errno);
+        TIniFile ini(path);
+        ini.WriteInteger("HASH", "Select", 2);
+        ini.WriteInteger("HASH", "Select", 3);
+        EXPECT_EQ(ReadFileBytes(path), "[HASH]\nSelect=3\n");
+        EXPECT_EQ(EntriesIn(folder), 1u);
+        // A new file: made under its own name where the folder takes one.
+        try {
+            TIniFile(added).WriteInteger("HASH", "Select", 4);
+            EXPECT_TRUE(appendOnly) << "a new file in an immutable folder";
+            EXPECT_EQ(ReadFileBytes(added), "[HASH]\nSelect=4\n");
+        } catch (const EIniFileError& e) {
+            EXPECT_FALSE(appendOnly) << e.what();
+            EXPECT_EQ(std::string(e.what()), "Cannot write settings file \"" + added + "\": folder \"" + folder +
+                                                 "\": Operation not permitted");
+        }
+        EXPECT_EQ(EntriesIn(folder), appendOnly ? 2u : 1u);
+    }
+}
+
+// A settings file that is a mount point (as a container is given one)
+// cannot be renamed over: it is written itself. In a mount namespace of a
+// process of the test's own.
+TEST(IniFile, BindMountedFileIsSavedInPlace)
+{
+    if (!RunningAsRoot()) GTEST_SKIP() << "bind-mounting a file needs root";
+    TTempDir dir;
+    const std::string given = dir.File("given"), path = dir.File("given/quillsum.ini"), host = dir.File("host.ini");
+    std::filesystem::create_directory(given);
+    WriteFileBytes(path, "");
+    WriteFileBytes(host, "[HASH]\nSelect=1\n");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(host.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            ::_exit(77);
+        try {
+            TIniFile(path).WriteInteger("HASH", "Select", 2);
+            TIniFile(path).WriteString("HASH", "LANG", "de");
+        } catch (const EIniFileError&) {
+            ::_exit(1);
+        }
+        const std::string expected = "[HASH]\nSelect=2\nLANG=de\n";
+        if (ReadFileBytes(path) != expected || ReadFileBytes(host) != expected) ::_exit(2);
+        ::_exit(EntriesIn(given) == 1 ? 0 : 3);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace of its own could be made";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadFileBytes(host), "[HASH]\nSelect=2\nLANG=de\n");
 }
 
 TEST(IniFile, SaveRoadKeepsWhatOthersSeeOfTheFile)

@@ -152,6 +152,18 @@ TEST_F(CommandLineRunTest, PipesDevicesAndKernelFiles)
         {{fifo.string()}, {}, true, "", fifo.string(), Refused(fifo.string(), "a pipe")},
     };
     if (!version.empty()) cases.push_back({{"MD5", "/proc/version"}, {}, false, Md5Hex(version), "/proc/version"});
+    // Announces a page and holds a few bytes: md5sum's digest, no message.
+    const char* const online = "/sys/devices/system/cpu/online";
+    std::string md5sum(32, '\0');
+    if (FILE* out = ::popen("md5sum /sys/devices/system/cpu/online 2>/dev/null", "r")) {
+        md5sum.resize(std::fread(md5sum.data(), 1, md5sum.size(), out));
+        if (::pclose(out) != 0) md5sum.clear();
+    }
+    if (md5sum.size() == 32) {
+        cases.push_back({{"MD5", online}, {}, false, md5sum, online});
+    } else {
+        std::printf("not run: md5sum cannot read %s\n", online);
+    }
     for (const TRunCase& c : cases) Run(c);
 }
 

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -152,6 +153,59 @@ TEST(FileStream, KernelFilesWithoutSizeAreHashedToTheirEnd)
         EXPECT_EQ(pieces, text);
     }
     if (checked == 0) GTEST_SKIP() << "no kernel file readable here";
+}
+
+namespace {
+// What plain read() calls get from a file, to their first 0, or nothing
+// when it cannot be read.
+std::optional<std::string> PlainRead(const char* APath)
+{
+    const int fd = ::open(APath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+    ::close(fd);
+    if (n < 0) return std::nullopt;
+    return text;
+}
+} // namespace
+
+// Sysfs files announce a page and hold a few bytes (or none): the file and
+// stream roads to the end give the digest of what read() gets, as md5sum
+// does; a range past what it holds still raises.
+TEST(FileStream, KernelFilesHoldingLessThanTheirSizeAreHashedToTheirEnd)
+{
+    const char* const candidates[] = {
+        "/sys/devices/system/cpu/online",  "/sys/devices/system/cpu/possible",
+        "/sys/devices/system/cpu/present", "/sys/devices/system/cpu/offline",
+        "/sys/devices/system/cpu/kernel_max", "/sys/power/state",
+        "/sys/kernel/mm/transparent_hugepage/enabled", "/sys/kernel/mm/transparent_hugepage/defrag",
+    };
+    const IHashPtr md5 = THashFactory::CreateMD5();
+    std::string checked;
+    for (const char* path : candidates) {
+        SCOPED_TRACE(path);
+        struct stat st {};
+        const std::optional<std::string> text = PlainRead(path);
+        // Only files that hold less than they announce, and the same at
+        // every read.
+        if (!text || ::stat(path, &st) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_size <= static_cast<off_t>(text->size()) || PlainRead(path) != text)
+            continue;
+        checked += std::string(" ") + path;
+        const std::string expected = md5->ComputeBytes(TBytes(text->begin(), text->end()))->ToString();
+        EXPECT_EQ(md5->ComputeFile(path, 0, -1)->ToString(), expected);
+        TFileStream file(path);
+        EXPECT_EQ(md5->ComputeStream(&file)->ToString(), expected);
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(md5->ComputeStream(in)->ToString(), expected);
+        EXPECT_THROW(md5->ComputeFile(path, 0, static_cast<int64_t>(text->size()) + 1),
+                     EIndexOutOfRangeHashLibException);
+    }
+    if (checked.empty()) GTEST_SKIP() << "no kernel file here holds less than its size announces";
+    std::printf("checked:%s\n", checked.c_str());
 }
 
 TEST(FileStream, EmptyFileIsStillTheEmptyMessage)

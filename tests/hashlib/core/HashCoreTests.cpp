@@ -170,24 +170,33 @@ TEST(HashCore, StreamErrors)
     EXPECT_TRUE(h.Calls.empty());
 }
 
-// A stream that ends before its announced size is an error on both roads,
-// never a digest of less (nor a loop for ever).
-TEST(HashCore, StreamEndingBeforeItsSizeIsAnError)
+// A stream that ends before its announced size: to the end, read as far as
+// reads go, the digest is of the bytes it gave; a range it does not hold is
+// an error, never a digest of less (nor a loop for ever).
+TEST(HashCore, StreamEndingBeforeItsSize)
 {
-    for (int64_t length : {int64_t{500}, int64_t{-1}}) {
-        TRecordingHash h;
-        TShrinkingStream s;
-        try {
-            h.TransformStream(&s, length);
-            ADD_FAILURE() << "length " << length << " taken";
-        } catch (const EIndexOutOfRangeHashLibException& e) {
-            EXPECT_STREQ(e.what(), "Cannot read beyond stream end") << length;
-        }
-    }
     auto md5 = THashFactory::CreateMD5();
-    TShortReadStream cut(Mod251(700), 300);
-    cut.Announced = 1000;
-    EXPECT_THROW(md5->ComputeStream(&cut), EIndexOutOfRangeHashLibException);
+    const TBytes held = Mod251(700);
+    for (int64_t piece : {int64_t{100}, int64_t{7}}) {
+        TShortReadStream cut(held, piece);
+        cut.Announced = 1000;
+        EXPECT_EQ(md5->ComputeStream(&cut)->ToString(), md5->ComputeBytes(held)->ToString()) << piece;
+        TShortReadStream range(held, piece);
+        range.Announced = 1000;
+        EXPECT_THROW(md5->ComputeStream(&range, 800), EIndexOutOfRangeHashLibException) << piece;
+    }
+
+    TRecordingHash h;
+    TShrinkingStream empty; // announces 1000, returns 0 at once
+    EXPECT_EQ(h.ComputeStream(&empty)->ToString(), THashResult(uint64_t{0}).ToString());
+    EXPECT_EQ(h.Calls, std::vector<int32_t>{0});
+    EXPECT_EQ(md5->ComputeStream(&empty)->ToString(), md5->ComputeBytes({})->ToString());
+    try {
+        h.TransformStream(&empty, 500);
+        ADD_FAILURE() << "a range the stream does not hold was taken";
+    } catch (const EIndexOutOfRangeHashLibException& e) {
+        EXPECT_STREQ(e.what(), "Cannot read beyond stream end");
+    }
 }
 
 // Reads that bring less than asked for go on to the announced size, on both
