@@ -309,9 +309,9 @@ int InodeFlags(int AFd)
     return ::ioctl(AFd, FS_IOC_GETFLAGS, &flags) == 0 ? flags : 0;
 }
 
-int InodeFlags(const std::string& APath, int AOpenFlags)
+int InodeFlags(const std::string& AFile)
 {
-    TFd fd{::open(APath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | AOpenFlags)};
+    TFd fd{::open(AFile.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC)};
     return fd.Fd < 0 ? 0 : InodeFlags(fd.Fd);
 }
 
@@ -319,7 +319,8 @@ int InodeFlags(const std::string& APath, int AOpenFlags)
 // nor removed; an immutable one takes none.
 bool FolderKeepsItsEntries(const std::string& AFolder)
 {
-    if (InodeFlags(AFolder, O_DIRECTORY) & (FS_APPEND_FL | FS_IMMUTABLE_FL)) return true;
+    TFd fd{::open(AFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (fd.Fd >= 0) return (InodeFlags(fd.Fd) & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
     // A folder this user may not list still tells its attributes.
     struct statx sx {};
     return ::statx(AT_FDCWD, AFolder.c_str(), 0, 0, &sx) == 0 &&
@@ -443,7 +444,7 @@ void SaveText(const std::string& AFileName, const std::string& AText, const std:
     if (::access(target.c_str(), W_OK) != 0) throw EIniFileError(cannot + ErrorText(errno));
     const bool attributes = ::listxattr(target.c_str(), nullptr, 0) > 0;
     if (!noTemporary && ChooseSaveRoad(st, attributes, ::geteuid(), NewFileGroup(folder)) == TSaveRoad::Replace &&
-        ReplaceFile(target, AText, &st, InodeFlags(target, O_NOFOLLOW), cannot, error))
+        ReplaceFile(target, AText, &st, InodeFlags(target), cannot, error))
         return;
     RewriteInPlace(target, AText, AOld, cannot);
 }
